@@ -1,0 +1,6 @@
+#include "app/FileDialogs.h"
+
+bool runFileDialog(QWidget*, const TFileDialogSettings&, TFileDialogState&)
+{
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// What a file dialog keeps between uses: its folder and the file name last
+// proposed or confirmed.
+struct TFileDialogState {
+    QString initialDir;
+    QString fileName;
+};
+
+enum class TFileDialogMode { Open, Save };
+
+struct TFileDialogSettings {
+    TFileDialogMode mode = TFileDialogMode::Open;
+    QString title;             // empty: Qt's own title
+    QString filter;            // in the "description|pattern" form, e.g. " Images File Interchange Format (*.JPG)|*.jpg"
+    QString defaultExtension;  // given to a typed name without one
+    bool overwritePrompt = false;
+    bool picturePreview = true;
+    QPoint offset{52, 40};     // from the owner's frame top-left when shown
+};
+
+// Runs Qt's own file dialog (not the native one), in French, modally over
+// owner and placed at the offset from the owner's frame. On confirmation
+// state.fileName holds the chosen path; returns false when cancelled.
+bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDialogState& state);

@@ -1,0 +1,3 @@
+#include "app/HelpComponent.h"
+
+THHComp::THHComp(QObject* parent) : QObject(parent) {}

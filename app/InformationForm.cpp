@@ -1,0 +1,3 @@
+#include "app/InformationForm.h"
+
+TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent) {}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/FileDialogs.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+class QLabel;
+class TClickableIcon;
+class TExTrackBar;
+class TImageAdapter;
+class THHComp;
+
+// The main window: two picture panes, three columns of command icons, the
+// slider strip and the bottom banner. Handlers are named after component and
+// event; their bodies live in the files of their commands.
+class TPrincipalForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPrincipalForm(QWidget* parent = nullptr);
+    ~TPrincipalForm() override;
+
+    // Picture panes.
+    TImageAdapter* Image1 = nullptr;  // source
+    TImageAdapter* Image2 = nullptr;  // result
+
+    // Command icons (left column, middle column, right column).
+    TClickableIcon* Image6 = nullptr;   // Effacer (source)
+    TClickableIcon* Image12 = nullptr;  // Rafraîchir
+    TClickableIcon* Image4 = nullptr;   // Couper (source)
+    TClickableIcon* Image32 = nullptr;  // Copier (source)
+    TClickableIcon* Image5 = nullptr;   // Coller (source)
+    TClickableIcon* Image14 = nullptr;  // Imprimer (source)
+    TClickableIcon* Image8 = nullptr;   // Ouvrir
+    TClickableIcon* Image20 = nullptr;  // Convertir
+    TClickableIcon* Image27 = nullptr;  // Enregistrer
+    TClickableIcon* Image29 = nullptr;  // Informer
+    TClickableIcon* Image31 = nullptr;  // Multiplier
+    TClickableIcon* Image33 = nullptr;  // help
+    TClickableIcon* Image30 = nullptr;  // about
+    TClickableIcon* ImageQuitter = nullptr;  // Quitter
+    TClickableIcon* Image21 = nullptr;  // Effacer (result)
+    TClickableIcon* Image26 = nullptr;  // Récupérer
+    TClickableIcon* Image22 = nullptr;  // Couper (result)
+    TClickableIcon* Image23 = nullptr;  // Copier (result)
+    TClickableIcon* Image24 = nullptr;  // Coller (result)
+    TClickableIcon* Image25 = nullptr;  // Imprimer (result)
+
+    // Slider strip.
+    QWidget* Panel1 = nullptr;
+    QLabel* LabelCOMPRESSION = nullptr;
+    QLabel* LabelPRINT = nullptr;
+    TExTrackBar* TrackBarCOMPRESS = nullptr;
+    TExTrackBar* TrackBarPRINT = nullptr;
+
+    // The file dialogs' state: the current file name is OpenDialogJPG.fileName,
+    // the save file name SaveDialog1.fileName.
+    TFileDialogState OpenDialogJPG;
+    TFileDialogState SaveDialog1;
+
+    THHComp* HHComp1 = nullptr;
+
+    // The window's yes/no prompt, centred over the main window.
+    QMessageBox::StandardButton AskConfirmation(const QString& message, QMessageBox::Icon type,
+                                                QMessageBox::StandardButtons buttons, int helpContext = 0);
+    // Parks the keyboard focus on a control.
+    void setActiveControl(QWidget* control);
+
+    // Main window (layout, sliders, quit, reset, Multiplier).
+    void PopupMenu1Popup();
+    void Image12Click();
+    void TrackBarCOMPRESSChange();
+    void TrackBarPRINTChange();
+    void TrackBarCOMPRESSEnter();
+    void TrackBarPRINTEnter();
+    void Image31Click();
+    void Image28Click();
+
+    // Pictures: open, convert, save, recover, clear.
+    void Image8Click();
+    void Image20Click();
+    void Image27Click();
+    void Image26Click();
+    void Image6Click();
+    void Image21Click();
+
+    // Clipboard.
+    void Image32Click();
+    void Image4Click();
+    void Image5Click();
+    void Image23Click();
+    void Image22Click();
+    void Image24Click();
+
+    // Printing.
+    void Image14Click();
+    void Image25Click();
+
+    // Information, about, help.
+    void Image29Click();
+    void Image30Click();
+    void Image33Click();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};

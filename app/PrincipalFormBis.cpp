@@ -1,0 +1,3 @@
+#include "app/PrincipalFormBis.h"
+
+TPrincipalFormBis::TPrincipalFormBis(QWidget* parent) : QDialog(parent) {}

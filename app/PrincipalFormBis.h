@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+class TPrincipalFormBis : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPrincipalFormBis(QWidget* parent = nullptr);
+};

@@ -1,0 +1,3 @@
+#include "app/PrincipalForm.h"
+
+void TPrincipalForm::Image29Click() {}

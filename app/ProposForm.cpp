@@ -1,0 +1,3 @@
+#include "app/ProposForm.h"
+
+TProposForm::TProposForm(QWidget* parent) : QDialog(parent) {}

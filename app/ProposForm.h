@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+class TProposForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TProposForm(QWidget* parent = nullptr);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+// A rectangle by its edges, right and bottom exclusive: (left, top)-(right, bottom).
+struct TRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const TRect&) const = default;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "imaging/Graphic.h"
+
+// A plain raster. Its pixels are a QImage, whose copies share the pixel
+// buffer until one of them is written, so copying a bitmap costs nothing.
+class TBitmap : public TGraphic {
+public:
+    TBitmap() = default;
+    explicit TBitmap(QImage image) : image_(std::move(image)) {}
+
+    TGraphicKind kind() const override { return TGraphicKind::Bitmap; }
+    std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TBitmap>(*this); }
+
+    int width() const override { return image_.width(); }
+    int height() const override { return image_.height(); }
+    void draw(QPainter& painter, const QRect& dest) const override;
+    QImage toImage() const override { return image_; }
+
+    const QImage& image() const { return image_; }
+    void setImage(QImage image) { image_ = std::move(image); }
+
+    // A raster picture assigned from any graphic takes its pixels.
+    static std::unique_ptr<TBitmap> fromGraphic(const TGraphic& graphic);
+
+private:
+    QImage image_;
+};

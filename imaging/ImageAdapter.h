@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/Geometry.h"
+#include "imaging/Picture.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+// Where the image view control draws a picture of W x H in a client area of
+// CW x CH: large pictures shrink to fit keeping their aspect, small ones keep
+// their size, the result is centred; Stretch fills the client area; the zooms
+// widen or narrow the rectangle by the difference from the natural size.
+struct TImagePlacement {
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool center = true;
+    bool proportional = true;
+    bool stretch = false;
+    int zoomX = 100;
+    int zoomY = 100;
+};
+TRect destinationRect(const TImagePlacement& placement);
+
+// The control that shows a picture on screen: every picture pane is one.
+class TImageAdapter : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImageAdapter(QWidget* parent = nullptr);
+
+    TPicture& Picture() { return picture_; }
+    const TPicture& Picture() const { return picture_; }
+    // The control's picture takes a copy of the source's graphic; null empties it.
+    void setPicture(const TPicture* source);
+
+    bool Center() const { return center_; }
+    void setCenter(bool value);
+    bool Proportional() const { return proportional_; }
+    void setProportional(bool value);
+    bool Stretch() const { return stretch_; }
+    void setStretch(bool value);
+    bool Transparent() const { return transparent_; }
+    void setTransparent(bool value);
+    bool IncrementalDisplay() const { return incrementalDisplay_; }
+    void setIncrementalDisplay(bool value) { incrementalDisplay_ = value; }
+    int ZoomX() const { return zoomX_; }
+    void setZoomX(int value);
+    int ZoomY() const { return zoomY_; }
+    void setZoomY(int value);
+    bool ZoomEven() const { return zoomEven_; }
+    void setZoomEven(bool value);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool value);
+
+    // Where the picture is drawn, in client coordinates.
+    TRect DestinationRect() const;
+    bool opaque() const { return opaque_; }
+
+    std::function<void(TImageAdapter*)> OnMouseEnter;
+    std::function<void(TImageAdapter*)> OnMouseExit;
+
+    // Reacts to a new picture or a changed property.
+    void PictureChanged();
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TPicture picture_;
+    bool center_ = true;
+    bool proportional_ = true;
+    bool stretch_ = false;
+    bool transparent_ = false;
+    bool incrementalDisplay_ = false;
+    int zoomX_ = 100;
+    int zoomY_ = 100;
+    bool zoomEven_ = true;
+    bool autoSize_ = false;
+    bool drawing_ = false;
+    bool opaque_ = false;
+    bool pressed_ = false;
+
+    // The picture drawn at its destination size, reused by every repaint.
+    QImage cache_;
+    std::uint64_t cacheGeneration_ = 0;
+    const TGraphic* cacheGraphic_ = nullptr;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "imaging/Graphic.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The encoded form of a JPEG picture, shared by every copy made from it.
+struct TJPEGData {
+    std::vector<std::uint8_t> bytes;  // the whole file, SOI to EOI; empty until encoded or read
+    int width = 0;
+    int height = 0;
+    bool grayscale = false;
+};
+
+enum class TJPEGPerformance { BestQuality, BestSpeed };
+enum class TJPEGPixelFormat { Bits24, Bits8 };
+enum class TJPEGScale { FullSize, Half, Quarter, Eighth };
+
+// A JPEG picture: settings, an optional raster and shared coded data.
+// Encoding is lazy: a picture made from pixels is encoded only when its bytes
+// are asked for, with its own settings, and the bytes stay in the shared data.
+class TJPEGImage : public TGraphic {
+public:
+    TJPEGImage();
+    TJPEGImage(const TJPEGImage& other);
+
+    TGraphicKind kind() const override { return TGraphicKind::Jpeg; }
+    std::unique_ptr<TGraphic> clone() const override;
+
+    int width() const override;
+    int height() const override;
+    void draw(QPainter& painter, const QRect& dest) const override;
+    QImage toImage() const override;  // the raster, decoded first if needed
+
+    // Shares the other's coded data, copies its raster (if any) and takes over
+    // its quality and grayscale setting.
+    void assign(const TJPEGImage& other);
+    // Starts new, empty coded data and takes a copy of the raster.
+    void assignRaster(const QImage& raster);
+
+    int compressionQuality() const { return quality_; }
+    void setCompressionQuality(int quality) { quality_ = quality; }
+    bool grayscale() const { return grayscale_; }
+    // Discards the raster when the value changes; returns whether it did.
+    bool setGrayscale(bool value);
+    bool progressiveEncoding() const { return progressive_; }
+    void setProgressiveEncoding(bool value) { progressive_ = value; }
+    TJPEGPerformance performance() const { return performance_; }
+    void setPerformance(TJPEGPerformance value) { performance_ = value; }
+    TJPEGPixelFormat pixelFormat() const { return pixelFormat_; }
+    void setPixelFormat(TJPEGPixelFormat value) { pixelFormat_ = value; }
+    bool progressiveDisplay() const { return progressiveDisplay_; }
+    void setProgressiveDisplay(bool value) { progressiveDisplay_ = value; }
+    TJPEGScale scale() const { return scale_; }
+    void setScale(TJPEGScale value) { scale_ = value; }
+    bool smoothing() const { return smoothing_; }
+    void setSmoothing(bool value) { smoothing_ = value; }
+
+    // Width and height follow the raster or the coded data.
+    [[noreturn]] void setWidth(int);
+    [[noreturn]] void setHeight(int);
+
+    bool hasRaster() const { return !raster_.isNull(); }
+    // The held bytes, encoding first when there are none yet.
+    const std::vector<std::uint8_t>& codedBytes();
+    // The coded data as held, without encoding (for tests and sharing checks).
+    const std::shared_ptr<TJPEGData>& data() const { return data_; }
+
+    // Writes the held bytes (encoding first if needed) whole or not at all.
+    void saveToFile(const std::string& path);
+    // Takes all the bytes as new coded data, discards the raster, reads the header.
+    void loadFromBytes(std::vector<std::uint8_t> bytes);
+    void loadFromFile(const std::string& path);
+
+private:
+    const QImage& decodedRaster() const;
+
+    std::shared_ptr<TJPEGData> data_;
+    mutable QImage raster_;
+    int quality_ = 90;
+    bool grayscale_ = false;
+    bool progressive_ = false;
+    TJPEGPerformance performance_ = TJPEGPerformance::BestQuality;
+    TJPEGPixelFormat pixelFormat_ = TJPEGPixelFormat::Bits24;
+    bool progressiveDisplay_ = false;
+    TJPEGScale scale_ = TJPEGScale::FullSize;
+    bool smoothing_ = true;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "imaging/Graphic.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// An image holder: empty, or holding one graphic of some kind. Assigning a
+// picture gives the target a new graphic of the same kind with the same
+// content; assigning nothing empties it. The owner (a pane, a print slot, a
+// PDF item) hears of every change through onChange.
+class TPicture {
+public:
+    TPicture() = default;
+    TPicture(const TPicture& other) { assign(&other); }
+    TPicture& operator=(const TPicture& other)
+    {
+        if (this != &other)
+            assign(&other);
+        return *this;
+    }
+
+    TGraphic* graphic() const { return graphic_.get(); }
+    bool hasGraphic() const { return graphic_ != nullptr; }
+    int width() const { return graphic_ ? graphic_->width() : 0; }
+    int height() const { return graphic_ ? graphic_->height() : 0; }
+
+    // Copies the source's graphic; a null source, or one without a graphic, empties this picture.
+    void assign(const TPicture* source);
+    void assignGraphic(const TGraphic* graphic);
+    // Takes the graphic over as it is.
+    void setGraphic(std::unique_ptr<TGraphic> graphic);
+    void clear() { setGraphic(nullptr); }
+
+    // Reads a file through the picture readers, chosen by the extension.
+    void loadFromFile(const std::string& path);
+
+    // Draws the graphic scaled into dest; an empty picture draws nothing.
+    void draw(QPainter& painter, const QRect& dest) const;
+
+    // Goes up by one at every change of content, so drawings can be cached.
+    std::uint64_t generation() const { return generation_; }
+
+    std::function<void()> onChange;
+
+private:
+    void changed();
+
+    std::unique_ptr<TGraphic> graphic_;
+    std::uint64_t generation_ = 0;
+};

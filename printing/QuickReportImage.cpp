@@ -1,0 +1,4 @@
+#include "printing/QuickReportImage.h"
+
+TQuickReportImage::TQuickReportImage() = default;
+TQuickReportImage::~TQuickReportImage() = default;

@@ -1,0 +1,7 @@
+#pragma once
+
+class TQuickReportImage {
+public:
+    TQuickReportImage();
+    ~TQuickReportImage();
+};

@@ -1,0 +1,4 @@
+#include "printing/QuickReportImagePlus.h"
+
+TQuickReportImagePlus::TQuickReportImagePlus() = default;
+TQuickReportImagePlus::~TQuickReportImagePlus() = default;

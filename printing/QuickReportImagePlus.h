@@ -1,0 +1,7 @@
+#pragma once
+
+class TQuickReportImagePlus {
+public:
+    TQuickReportImagePlus();
+    ~TQuickReportImagePlus();
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QSlider;
+
+// A horizontal slider with tick marks below the channel and numeric labels
+// under the ticks (label = position).
+class TExTrackBar : public QWidget {
+    Q_OBJECT
+public:
+    TExTrackBar(const QString& name, int minimum, int maximum, int position, int tickEvery,
+                int labelEvery, int pageStep, QWidget* parent);
+
+    int position() const;
+    void setPosition(int value);
+    int minimum() const;
+    int maximum() const;
+    int tickEvery() const { return tickEvery_; }
+    int labelEvery() const { return labelEvery_; }
+    // The texts drawn under the ticks, left to right.
+    QStringList tickLabels() const;
+
+    QSlider* slider() const { return slider_; }
+
+signals:
+    void changed(int position);
+    // The slider took the keyboard focus.
+    void entered();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSlider* slider_;
+    int tickEvery_;
+    int labelEvery_;
+};
