@@ -1,0 +1,37 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// A registry of classes by name over a constant table: each entry holds a
+// name and the function that makes an object of the class.
+
+enum class TNameMatch { Exact, IgnoreCase };
+
+template <class Maker>
+struct TClassEntry {
+    std::string_view Name;
+    Maker Make;
+};
+
+inline bool SameName(std::string_view a, std::string_view b, TNameMatch match)
+{
+    if (match == TNameMatch::Exact)
+        return a == b;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The first entry registered under the name, or nothing.
+template <class Maker, std::size_t N>
+const TClassEntry<Maker>* FindClass(const std::array<TClassEntry<Maker>, N>& table, std::string_view name,
+                                    TNameMatch match)
+{
+    for (const auto& entry : table)
+        if (SameName(entry.Name, name, match))
+            return &entry;
+    return nullptr;
+}

@@ -1,0 +1,135 @@
+#include "pdf/PdfFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+
+std::string FormatInteger(std::int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatReal(double value)
+{
+    // Nothing sensible can be written for these; a zero keeps the file valid.
+    if (!std::isfinite(value) || value == 0.0)
+        return "0";
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatCoordinate(float value)
+{
+    const long double scaled = static_cast<long double>(value) * 100.0L + 0.5L;
+    // Values beyond the 64-bit range are pinned to its ends.
+    constexpr long double kLimit = 9.2e18L;
+    std::int64_t hundredths = 0;
+    if (std::isnan(scaled))
+        hundredths = 0;
+    else if (scaled >= kLimit)
+        hundredths = static_cast<std::int64_t>(kLimit);
+    else if (scaled <= -kLimit)
+        hundredths = -static_cast<std::int64_t>(kLimit);
+    else
+        hundredths = static_cast<std::int64_t>(scaled);
+    return FormatReal(static_cast<double>(static_cast<long double>(hundredths) / 100.0L));
+}
+
+namespace {
+
+bool NeedsNameEscape(unsigned char byte)
+{
+    if (byte < 0x21 || byte > 0x7E)
+        return true;
+    switch (byte) {
+    case '#': case '%': case '(': case ')': case '/': case '<': case '>':
+    case '[': case ']': case '{': case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+}
+
+std::string FormatName(std::string_view value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() + 1);
+    out += '/';
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (NeedsNameEscape(byte)) {
+            out += '#';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FormatText(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '(';
+    for (const char c : value) {
+        switch (c) {
+        case '(': out += "\\("; break;
+        case ')': out += "\\)"; break;
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default: out += c; break;
+        }
+    }
+    out += ')';
+    return out;
+}
+
+TPdfDateTime LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+namespace {
+
+void AppendDigits(std::string& out, int value, int width)
+{
+    std::string digits = FormatInteger(value < 0 ? 0 : value);
+    if (static_cast<int>(digits.size()) < width)
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    out += digits;
+}
+
+}
+
+std::string PdfDateText(const TPdfClock& clock)
+{
+    const TPdfDateTime now = clock ? clock() : LocalNow();
+    std::string out = "D:";
+    AppendDigits(out, now.year, 4);
+    AppendDigits(out, now.month, 2);
+    AppendDigits(out, now.day, 2);
+    AppendDigits(out, now.hour, 2);
+    AppendDigits(out, now.minute, 2);
+    AppendDigits(out, now.second, 2);
+    return out;
+}
+
+std::string PdfDateText()
+{
+    return PdfDateText(LocalNow);
+}

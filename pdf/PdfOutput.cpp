@@ -1,0 +1,51 @@
+#include "pdf/PdfOutput.h"
+
+#include "common/Errors.h"
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kWriteError = "Erreur d'écriture du flux";
+
+}
+
+TPdfFileStream::TPdfFileStream(const std::string& path) : path_(path)
+{
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_)
+        throw EFCreateError("Impossible de créer le fichier " + path);
+    // Large runs (image data) go straight to the file; the buffer only
+    // gathers the small pieces of the object syntax.
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+TPdfFileStream::~TPdfFileStream()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void TPdfFileStream::Write(const char* data, std::size_t size)
+{
+    if (!file_ || std::fwrite(data, 1, size, file_) != size)
+        throw EWriteError(kWriteError);
+    position_ += static_cast<std::int64_t>(size);
+}
+
+void TPdfFileStream::Rewind()
+{
+    if (!file_ || std::fflush(file_) != 0 || ftruncate(fileno(file_), 0) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
+        throw EWriteError(kWriteError);
+    position_ = 0;
+}
+
+void TPdfFileStream::Close()
+{
+    if (!file_)
+        return;
+    const bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!ok)
+        throw EWriteError(kWriteError);
+}

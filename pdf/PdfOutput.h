@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Where a PDF file is written: a sink that takes runs of bytes and knows its
+// position. Rewind() goes back to the start and drops what was written, so a
+// document saved twice into one sink holds only the second file.
+class TPdfOutput {
+public:
+    virtual ~TPdfOutput() = default;
+
+    virtual void Write(const char* data, std::size_t size) = 0;
+    virtual std::int64_t Position() const = 0;
+    virtual void Rewind() = 0;
+
+    void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+
+protected:
+    TPdfOutput() = default;
+    TPdfOutput(const TPdfOutput&) = delete;
+    TPdfOutput& operator=(const TPdfOutput&) = delete;
+};
+
+// Keeps the bytes in memory.
+class TPdfMemoryStream : public TPdfOutput {
+public:
+    TPdfMemoryStream() = default;
+
+    void Write(const char* data, std::size_t size) override { bytes_.append(data, size); }
+    std::int64_t Position() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    void Rewind() override { bytes_.clear(); }
+
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+// Writes into a file that it creates, or empties when it exists. Fails with
+// EFCreateError when the file cannot be created and with EWriteError when a
+// write fails; a partly written file stays on disk.
+class TPdfFileStream : public TPdfOutput {
+public:
+    explicit TPdfFileStream(const std::string& path);
+    ~TPdfFileStream() override;
+
+    void Write(const char* data, std::size_t size) override;
+    std::int64_t Position() const override { return position_; }
+    void Rewind() override;
+
+    // Flushes and closes the file; later writes fail.
+    void Close();
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::int64_t position_ = 0;
+};

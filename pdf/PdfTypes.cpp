@@ -1,0 +1,268 @@
+#include "pdf/PdfTypes.h"
+
+#include "common/Errors.h"
+#include "pdf/PdfFormat.h"
+
+#include <algorithm>
+
+void WriteRaw(std::string_view text, TPdfOutput& out)
+{
+    out.Write(text);
+}
+
+// --- TPdfObject ---
+
+void TPdfObject::WriteTo(TPdfOutput& out)
+{
+    if (kind_ == TPdfObjectKind::okDirect) {
+        WriteValue(out);
+        return;
+    }
+    out.Write(FormatInteger(number_) + ' ' + FormatInteger(generation_) + " R");
+}
+
+void TPdfObject::WriteIndirect(TPdfOutput& out)
+{
+    if (kind_ != TPdfObjectKind::okIndirect)
+        throw EPdfInvalidOperation("internal error wrong object type");
+    out.Write(FormatInteger(number_) + ' ' + FormatInteger(generation_) + " obj\r\n");
+    WriteValue(out);
+    out.Write("\r\nendobj\r\n");
+}
+
+void TPdfObject::AssignNumber(std::int32_t number)
+{
+    number_ = number;
+    kind_ = number > 0 ? TPdfObjectKind::okIndirect : TPdfObjectKind::okDirect;
+}
+
+void TPdfObject::WriteValue(TPdfOutput&) {}
+
+// --- TPdfVirtualObject ---
+
+TPdfVirtualObject::TPdfVirtualObject()
+{
+    throw Exception("virtualObject must be create by CreateVirtual method.");
+}
+
+TPdfVirtualObject::TPdfVirtualObject(FromNumber, std::int32_t number)
+{
+    SetNumber(number);
+    SetKind(TPdfObjectKind::okVirtual);
+}
+
+std::unique_ptr<TPdfVirtualObject> TPdfVirtualObject::CreateVirtual(std::int32_t number)
+{
+    return std::unique_ptr<TPdfVirtualObject>(new TPdfVirtualObject(FromNumber{}, number));
+}
+
+// --- Plain values ---
+
+void TPdfNull::WriteValue(TPdfOutput& out) { out.Write("null"); }
+void TPdfBoolean::WriteValue(TPdfOutput& out) { out.Write(value_ ? "true" : "false"); }
+void TPdfNumber::WriteValue(TPdfOutput& out) { out.Write(FormatInteger(value_)); }
+void TPdfReal::WriteValue(TPdfOutput& out) { out.Write(FormatReal(value_)); }
+void TPdfText::WriteValue(TPdfOutput& out) { out.Write(FormatText(value_)); }
+void TPdfName::WriteValue(TPdfOutput& out) { out.Write(FormatName(value_)); }
+void TPdfBinary::WriteValue(TPdfOutput& out) { out.Write(data_); }
+
+namespace {
+
+// What a container stores for an object it is given by reference.
+std::unique_ptr<TPdfObject> Placeholder(const TPdfObject& registered)
+{
+    if (registered.ObjectKind() == TPdfObjectKind::okDirect)
+        throw EPdfInvalidValue("internal error. wrong object.");
+    return TPdfVirtualObject::CreateVirtual(registered.ObjectNumber());
+}
+
+// A direct object handed over stays as it is; one that is not direct is
+// owned elsewhere, so it is let go and replaced by a placeholder.
+std::unique_ptr<TPdfObject> ForContainer(std::unique_ptr<TPdfObject> object)
+{
+    if (object && object->ObjectKind() != TPdfObjectKind::okDirect)
+        return Placeholder(*object.release());
+    return object;
+}
+
+}
+
+// --- TPdfArray ---
+
+TPdfArray::TPdfArray(TPdfObjectMgr* registry, std::initializer_list<std::int32_t> numbers) : registry_(registry)
+{
+    items_.reserve(numbers.size());
+    for (const std::int32_t n : numbers)
+        items_.push_back(std::make_unique<TPdfNumber>(n));
+}
+
+TPdfObject* TPdfArray::Append(std::unique_ptr<TPdfObject> item)
+{
+    if (!item)
+        throw EPdfInvalidValue("internal error. wrong object.");
+    const auto same = [&](const std::unique_ptr<TPdfObject>& held) { return held.get() == item.get(); };
+    if (std::any_of(items_.begin(), items_.end(), same))
+        return item.release();
+    items_.push_back(ForContainer(std::move(item)));
+    return items_.back().get();
+}
+
+void TPdfArray::Append(const TPdfObject& registered)
+{
+    items_.push_back(Placeholder(registered));
+}
+
+TPdfObject* TPdfArray::Resolve(TPdfObject* item) const
+{
+    if (item->ObjectKind() != TPdfObjectKind::okVirtual)
+        return item;
+    return registry_ ? registry_->ObjectAt(item->ObjectNumber()) : nullptr;
+}
+
+TPdfObject* TPdfArray::ItemAt(int index) const
+{
+    return Resolve(items_.at(static_cast<std::size_t>(index)).get());
+}
+
+TPdfObject* TPdfArray::FindNameEntry(std::string_view name) const
+{
+    for (const auto& item : items_) {
+        const auto* value = dynamic_cast<TPdfName*>(Resolve(item.get()));
+        if (value && value->Value() == name)
+            return const_cast<TPdfName*>(value);
+    }
+    return nullptr;
+}
+
+bool TPdfArray::RemoveNameEntry(std::string_view name)
+{
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        const auto* value = dynamic_cast<TPdfName*>(Resolve(it->get()));
+        if (!value || value->Value() != name)
+            continue;
+        // Placeholders are freed with the item; a resolved indirect name
+        // stays with the registry.
+        items_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void TPdfArray::WriteValue(TPdfOutput& out)
+{
+    out.Write("[");
+    for (const auto& item : items_) {
+        item->WriteTo(out);
+        out.Write(" ");
+    }
+    out.Write("]");
+}
+
+// --- TPdfDictionaryElement ---
+
+TPdfDictionaryElement::TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden)
+    : key_(std::move(key)), value_(std::move(value)), hidden_(hidden)
+{
+    if (!value_)
+        throw EPdfInvalidValue("internal error. wrong object.");
+}
+
+// --- TPdfDictionary ---
+
+TPdfObject* TPdfDictionary::Store(std::string_view key, std::unique_ptr<TPdfObject> value, bool hidden)
+{
+    if (!value)
+        throw EPdfInvalidValue("internal error. wrong object.");
+    value = ForContainer(std::move(value));
+    Delete(key);
+    elements_.push_back(std::make_unique<TPdfDictionaryElement>(std::string(key), std::move(value), hidden));
+    return elements_.back()->Value();
+}
+
+TPdfObject* TPdfDictionary::Put(std::string_view key, std::unique_ptr<TPdfObject> value)
+{
+    return Store(key, std::move(value), false);
+}
+
+void TPdfDictionary::Put(std::string_view key, const TPdfObject& registered)
+{
+    Store(key, Placeholder(registered), false);
+}
+
+TPdfObject* TPdfDictionary::PutHidden(std::string_view key, std::unique_ptr<TPdfObject> value)
+{
+    return Store(key, std::move(value), true);
+}
+
+void TPdfDictionary::PutHidden(std::string_view key, const TPdfObject& registered)
+{
+    Store(key, Placeholder(registered), true);
+}
+
+void TPdfDictionary::Delete(std::string_view key)
+{
+    const auto it = std::find_if(elements_.begin(), elements_.end(),
+                                 [&](const auto& element) { return element->KeyText() == key; });
+    if (it != elements_.end())
+        elements_.erase(it);
+}
+
+TPdfObject* TPdfDictionary::Lookup(std::string_view key) const
+{
+    for (const auto& element : elements_) {
+        if (element->KeyText() != key)
+            continue;
+        TPdfObject* value = element->Value();
+        if (value->ObjectKind() != TPdfObjectKind::okVirtual)
+            return value;
+        return registry_ ? registry_->ObjectAt(value->ObjectNumber()) : nullptr;
+    }
+    return nullptr;
+}
+
+TPdfNumber* TPdfDictionary::LookupNumber(std::string_view key) const { return dynamic_cast<TPdfNumber*>(Lookup(key)); }
+TPdfReal* TPdfDictionary::LookupReal(std::string_view key) const { return dynamic_cast<TPdfReal*>(Lookup(key)); }
+TPdfName* TPdfDictionary::LookupName(std::string_view key) const { return dynamic_cast<TPdfName*>(Lookup(key)); }
+TPdfDictionary* TPdfDictionary::LookupDictionary(std::string_view key) const { return dynamic_cast<TPdfDictionary*>(Lookup(key)); }
+TPdfArray* TPdfDictionary::LookupArray(std::string_view key) const { return dynamic_cast<TPdfArray*>(Lookup(key)); }
+
+std::string TPdfDictionary::TypeOf() const
+{
+    const TPdfName* type = LookupName("Type");
+    return type ? type->Value() : std::string();
+}
+
+void TPdfDictionary::WriteValue(TPdfOutput& out)
+{
+    out.Write("<<\r\n");
+    for (const auto& element : elements_) {
+        if (element->IsHidden())
+            continue;
+        element->Key().WriteTo(out);
+        out.Write(" ");
+        element->Value()->WriteTo(out);
+        out.Write("\r\n");
+    }
+    out.Write(">>");
+}
+
+// --- TPdfStream ---
+
+TPdfStream::TPdfStream(TPdfObjectMgr* registry) : attributes_(registry)
+{
+    attributes_.Put("Length", std::make_unique<TPdfNumber>(0));
+    attributes_.Put("Filter", std::make_unique<TPdfArray>(registry));
+}
+
+void TPdfStream::WriteValue(TPdfOutput& out)
+{
+    // The data goes out as it is, so a deflate filter would be a lie.
+    if (TPdfArray* filter = attributes_.LookupArray("Filter"); filter && filter->FindNameEntry("FlateDecode"))
+        filter->RemoveNameEntry("FlateDecode");
+    if (TPdfNumber* length = attributes_.LookupNumber("Length"))
+        length->SetValue(static_cast<std::int32_t>(data_.size()));
+    attributes_.WriteTo(out);
+    out.Write("\r\nstream\r\n");
+    out.Write(data_);
+    out.Write("\nendstream");
+}

@@ -1,0 +1,75 @@
+#include "pdf/PdfXref.h"
+
+#include "common/Errors.h"
+#include "pdf/PdfFormat.h"
+
+TPdfXref::TPdfXref()
+{
+    entries_.push_back(TPdfXrefEntry{"f", -1, 65535, nullptr});
+}
+
+TPdfObject* TPdfXref::AddObject(std::unique_ptr<TPdfObject> object)
+{
+    if (!object || object->ObjectKind() != TPdfObjectKind::okDirect) {
+        // Not ours to free: it belongs to the registry or a container already.
+        (void)object.release();
+        throw EPdfInvalidOperation("AddObject --wrong object type.");
+    }
+    TPdfObject* added = object.get();
+    const std::int32_t generation = object->GenerationNumber();
+    entries_.push_back(TPdfXrefEntry{"n", -1, generation, std::move(object)});
+    added->AssignNumber(static_cast<std::int32_t>(entries_.size() - 1));
+    return added;
+}
+
+TPdfObject* TPdfXref::ObjectAt(std::int32_t number) const
+{
+    if (number < 0 || static_cast<std::size_t>(number) >= entries_.size())
+        return nullptr;
+    return entries_[static_cast<std::size_t>(number)].Value.get();
+}
+
+namespace {
+
+// Leading zeros up to the width; negatives count as 0; wider numbers whole.
+std::string Padded(std::int64_t value, std::size_t width)
+{
+    std::string digits = FormatInteger(value < 0 ? 0 : value);
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+}
+
+void TPdfXref::WriteTo(TPdfOutput& out) const
+{
+    std::string text = "xref\r\n0 " + FormatInteger(EntryCount()) + "\r\n";
+    text.reserve(text.size() + entries_.size() * 20);
+    for (const TPdfXrefEntry& entry : entries_) {
+        text += Padded(entry.ByteOffset, 10);
+        text += ' ';
+        text += Padded(entry.GenerationNumber, 5);
+        text += ' ';
+        text += entry.EntryType;
+        text += "\r\n";
+    }
+    out.Write(text);
+}
+
+void TPdfHeader::WriteTo(TPdfOutput& out) const
+{
+    out.Write("%PDF-1.2 \r\n");
+}
+
+TPdfTrailer::TPdfTrailer(TPdfObjectMgr* registry) : attributes_(registry)
+{
+    attributes_.Put("Size", std::make_unique<TPdfNumber>(0));
+}
+
+void TPdfTrailer::WriteTo(TPdfOutput& out)
+{
+    out.Write("trailer\r\n");
+    attributes_.WriteTo(out);
+    out.Write("\r\nstartxref\r\n" + FormatInteger(XrefAddress) + "\r\n%%EOF\r\n");
+}
