@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Corvelune needs, skipping those already
+# there. `deps.sh run` installs what building and running need; `deps.sh test`
+# adds what the tests use (X server, CUPS, JPEG and PDF tools, sample makers).
+set -euo pipefail
+
+BUILD_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
+  libjpeg62-turbo-dev libmagick++-6.q16-dev libgtest-dev
+  fonts-liberation2
+)
+TEST_PACKAGES=(
+  xvfb xauth xdotool xclip x11-utils imagemagick
+  cups cups-client printer-driver-cups-pdf
+  libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
+  graphicsmagick netpbm fonts-urw-base35 valgrind locales
+)
+
+packages=("${BUILD_PACKAGES[@]}")
+if [[ "${1:-run}" == test ]]; then
+  packages+=("${TEST_PACKAGES[@]}")
+fi
+
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The tests also run in a French session, which needs its locale.
+if [[ "${1:-run}" == test ]] && ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  as_root sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen >/dev/null
+fi

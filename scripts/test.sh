@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Tests that need a real
+# X server get an Xvfb started here; the printing test gets a CUPS scheduler
+# with a PDF queue (root only). Both are stopped at the end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${CORVELUNE_BUILD_DIR:-$root/build}
+
+"$root/scripts/deps.sh" test
+"$root/scripts/build.sh"
+
+runtime=$(mktemp -d /tmp/corvelune-test.XXXXXX)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+
+cleanup() {
+  if [[ -n "${XVFB_PID:-}" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  if [[ -n "${CUPS_STARTED:-}" ]]; then "$root/scripts/cups.sh" stop || true; fi
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+# A display of our own, whatever the caller has.
+display=99
+while [[ -e /tmp/.X${display}-lock || -e /tmp/.X11-unix/X${display} ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+if [[ $(id -u) -eq 0 && -x "$root/scripts/cups.sh" ]]; then
+  if out=$("$root/scripts/cups.sh" start); then
+    CUPS_STARTED=1
+    eval "$(grep '^CUPS_PDF_OUT=' <<<"$out" || true)"
+    export CORVELUNE_CUPS_PDF_OUT=${CUPS_PDF_OUT:-}
+  else
+    echo "CUPS could not be started: the printing test will say it was skipped."
+  fi
+fi
+
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 900
