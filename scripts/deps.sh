@@ -28,9 +28,8 @@ as_root() {
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
 
 if [[ ${#missing[@]} -gt 0 ]]; then
@@ -40,7 +39,8 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 # The tests also run in a French session, which needs its locale.
-if [[ "${1:-run}" == test ]] && ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+locales=$(locale -a 2>/dev/null || true)
+if [[ "${1:-run}" == test ]] && ! grep -qi '^fr_FR\.utf-\?8$' <<<"$locales"; then
   as_root sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
   as_root locale-gen >/dev/null
