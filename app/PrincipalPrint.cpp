@@ -1,4 +1,38 @@
 #include "app/PrincipalForm.h"
 
-void TPrincipalForm::Image14Click() {}
-void TPrincipalForm::Image25Click() {}
+#include "app/WindowSet.h"
+#include "imaging/ImageAdapter.h"
+#include "printing/QuickReportImage.h"
+#include "printing/QuickReportImagePlus.h"
+#include "widgets/ExTrackBar.h"
+
+namespace {
+
+const QString kPrintQuestion = QStringLiteral("Voulez-vous vraiment imprimer cette image ?            ");
+
+}  // namespace
+
+void TPrincipalForm::Image14Click()
+{
+    if (!Image1->Picture().hasGraphic())
+        return;
+    if (AskConfirmation(kPrintQuestion, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    TQuickReportImage& report = *Windows().QuickReportImage;
+    report.QRImage1.setPicture(&Image1->Picture());
+    report.Print();
+}
+
+void TPrincipalForm::Image25Click()
+{
+    if (!Image2->Picture().hasGraphic())
+        return;
+    if (AskConfirmation(kPrintQuestion, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    const int count = TrackBarPRINT->position();
+    TQuickReportImagePlus& report = *Windows().QuickReportImagePlus;
+    report.fillSlots(Image2->Picture(), count);
+    report.Print();
+}

@@ -1,7 +1,14 @@
 #pragma once
 
-class TQuickReportImage {
+#include "printing/QRImageAdapter.h"
+#include "printing/QuickRep.h"
+
+// The single-image report: one large slot placed directly on an A4 page.
+class TQuickReportImage : public TQuickRep {
 public:
-    TQuickReportImage();
-    ~TQuickReportImage();
+    explicit TQuickReportImage(int pixelsPerInch = screenPixelsPerInch());
+    ~TQuickReportImage() override;
+
+    TQRBand& QRBand1;
+    TQRImageAdapter QRImage1;
 };

@@ -1,0 +1,75 @@
+#include "printing/DefaultPrinter.h"
+
+#include "common/Errors.h"
+#include "printing/QtPrinterCanvas.h"
+#include "printing/QuickRep.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+QPageSize reportPageSize(const TQRPage& page)
+{
+    const QSizeF millimetres(static_cast<double>(page.Width() / 10.0L),
+                             static_cast<double>(page.Length() / 10.0L));
+    const QPageSize size(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return size;
+}
+
+}  // namespace
+
+void printOnPrinter(TQuickRep& report, QPrinter& printer)
+{
+    printer.setDocName(report.ReportTitle);
+    printer.setPageSize(reportPageSize(report.Page));
+    printer.setPageOrientation(report.Page.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printer.setCopyCount(report.PrinterSettings.Copies);
+    printer.setDuplex(report.PrinterSettings.Duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+    printer.setPrintRange(QPrinter::AllPages);
+    if (report.PrinterSettings.AutomaticBin)
+        printer.setPaperSource(QPrinter::Auto);
+    printer.setColorMode(QPrinter::Color);
+
+    // The device's origin is the corner of what the printer can reach: its
+    // physical margins are the page's unprintable offsets.
+    printer.setFullPage(false);
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+    const QRectF printable = printer.pageRect(QPrinter::Millimeter);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
+    TQtPrinterCanvas canvas(painter, printer.logicalDpiX(), printer.logicalDpiY(),
+                            static_cast<long double>(printable.left()) * 10.0L,
+                            static_cast<long double>(printable.top()) * 10.0L);
+    try {
+        report.PrintOn(canvas);
+    } catch (...) {
+        printer.abort();
+        painter.end();
+        throw;
+    }
+    if (!painter.end())
+        throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
+}
+
+void printOnDefaultPrinter(TQuickRep& report)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return;
+    QPrinter printer(info, QPrinter::HighResolution);
+    printOnPrinter(report, printer);
+}
+
+void printToPdfFile(TQuickRep& report, const QString& fileName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    printOnPrinter(report, printer);
+}

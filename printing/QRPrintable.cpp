@@ -1,0 +1,53 @@
+#include "printing/QRPrintable.h"
+
+#include "printing/PrinterCanvas.h"
+#include "printing/QuickRep.h"
+
+TQRPrintable::TQRPrintable(TQuickRep& report) : report_(report) {}
+
+void TQRPrintable::setSize(const TQRPrintableSize& size)
+{
+    size_ = size;
+    const long double ppi = report_.PixelsPerInch();
+    left_ = static_cast<int>(roundHalfEven(size.Left * ppi / 254.0L));
+    top_ = static_cast<int>(roundHalfEven(size.Top * ppi / 254.0L));
+    width_ = static_cast<int>(roundHalfEven(size.Width * ppi / 254.0L));
+    height_ = static_cast<int>(roundHalfEven(size.Height * ppi / 254.0L));
+}
+
+void TQRPrintable::setBounds(int left, int top, int width, int height)
+{
+    const long double unitsPerPixel = 254.0L / report_.PixelsPerInch();
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    size_ = {height * unitsPerPixel, left * unitsPerPixel, top * unitsPerPixel, width * unitsPerPixel};
+}
+
+void TQRPrintable::Print(int OX, int OY)
+{
+    printFrame(OX, OY);
+}
+
+void TQRPrintable::printFrame(int OX, int OY)
+{
+    if (!(Frame.DrawTop || Frame.DrawBottom || Frame.DrawLeft || Frame.DrawRight))
+        return;
+    TPrinterCanvas* canvas = report_.QRPrinter();
+    if (!canvas)
+        return;
+    const int left = canvas->positionX(size_.Left + OX);
+    const int top = canvas->positionY(size_.Top + OY);
+    const int right = canvas->positionX(size_.Left + size_.Width + OX);
+    const int bottom = canvas->positionY(size_.Top + size_.Height + OY);
+    canvas->setBrush(Qt::black);
+    if (Frame.DrawTop)
+        canvas->fillRect({left, top, right, top + 1});
+    if (Frame.DrawBottom)
+        canvas->fillRect({left, bottom - 1, right, bottom});
+    if (Frame.DrawLeft)
+        canvas->fillRect({left, top, left + 1, bottom});
+    if (Frame.DrawRight)
+        canvas->fillRect({right - 1, top, right, bottom});
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+
+class TQuickRep;
+
+// A size on a report in units of 0.1 mm; Left and Top are relative to the
+// control's parent (a band, or the report page itself).
+struct TQRPrintableSize {
+    long double Height = 0;
+    long double Left = 0;
+    long double Top = 0;
+    long double Width = 0;
+};
+
+// Which sides of a control get an outline when printed.
+struct TQRFrame {
+    bool DrawTop = false;
+    bool DrawBottom = false;
+    bool DrawLeft = false;
+    bool DrawRight = false;
+};
+
+// A control of a report that prints itself on the report's printer canvas.
+class TQRPrintable {
+public:
+    explicit TQRPrintable(TQuickRep& report);
+    virtual ~TQRPrintable() = default;
+    TQRPrintable(const TQRPrintable&) = delete;
+    TQRPrintable& operator=(const TQRPrintable&) = delete;
+
+    // Sets the size and the pixel size that follows from it at the report's
+    // screen resolution.
+    void setSize(const TQRPrintableSize& size);
+    const TQRPrintableSize& Size() const { return size_; }
+    // Sets the bounds in screen pixels; the size in units follows.
+    void setBounds(int left, int top, int width, int height);
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    TQRFrame Frame;
+    QColor color() const { return color_; }
+
+    TQuickRep& ParentReport() const { return report_; }
+
+    // Prints the control, its parent lying at (OX, OY) on the page, in units.
+    virtual void Print(int OX, int OY);
+
+protected:
+    // The outline sides selected in Frame.
+    void printFrame(int OX, int OY);
+
+private:
+    TQuickRep& report_;
+    TQRPrintableSize size_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    QColor color_ = Qt::white;
+};
