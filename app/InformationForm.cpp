@@ -1,3 +1,126 @@
 #include "app/InformationForm.h"
 
-TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent) {}
+#include "app/FileFacts.h"
+#include "imaging/ImageAdapter.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment alignment,
+                  const QString& name = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setFont(windowFont());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("InformationForm"));
+    setWindowTitle(QStringLiteral(" Informations"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(313, 452);
+    setFont(windowFont());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0x4D, 0x4D, 0x39));
+    setPalette(palette);
+
+    Image1 = new TImageAdapter(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(8, 8, 297, 297);
+    Image1->setCenter(true);
+    Image1->setProportional(true);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 313, 315, 129);
+    Panel1->setAutoFillBackground(true);
+    QPalette stripPalette = Panel1->palette();
+    stripPalette.setColor(QPalette::Window, stripPalette.color(QPalette::Button));
+    Panel1->setPalette(stripPalette);
+
+    // Captions left-aligned at x = 8; values right-aligned, ending at x = 304.
+    struct Row {
+        int top;
+        const char* caption;
+        QLabel** value;
+        const char* name;
+        int left;
+        int width;
+        const char* initial;
+    };
+    const Row rows[] = {
+        {8, "Nom", &LabelNOM, "LabelNOM", 56, 248, "Nom"},
+        {24, "Répertoire", &LabelREPERTOIRE, "LabelREPERTOIRE", 63, 241, "Répertoire"},
+        {40, "Format", &LabelFORMAT, "LabelFORMAT", 73, 231, "Format"},
+        {56, "Date de modification", &LabelDATE, "LabelDATE", 191, 113, "Date"},
+        {72, "Largeur", &LabelLARGEUR, "LabelLARGEUR", 175, 129, "Largeur"},
+        {88, "Hauteur", &LabelHAUTEUR, "LabelHAUTEUR", 175, 129, "Hauteur"},
+        {104, "Taille", &LabelTAILLE, "LabelTAILLE", 151, 153, "Taille"},
+    };
+    for (const Row& row : rows) {
+        const QString caption = QString::fromUtf8(row.caption);
+        const int captionWidth = QFontMetrics(windowFont()).horizontalAdvance(caption) + 2;
+        makeLabel(Panel1, caption, QRect(8, row.top, captionWidth, 17), Qt::AlignLeft);
+        *row.value = makeLabel(Panel1, QString::fromUtf8(row.initial), QRect(row.left, row.top, row.width, 17),
+                               Qt::AlignRight, QString::fromLatin1(row.name));
+    }
+}
+
+void TInformationForm::writeFacts(const TFileFacts& facts)
+{
+    LabelNOM->setText(facts.name);
+    LabelREPERTOIRE->setText(facts.folder);
+    LabelHAUTEUR->setText(QString::number(facts.height) + QStringLiteral(" pixels"));
+    LabelLARGEUR->setText(QString::number(facts.width) + QStringLiteral(" pixels"));
+    LabelTAILLE->setText(QString::number(facts.size) + QStringLiteral(" octets"));
+    if (facts.formatName)
+        LabelFORMAT->setText(*facts.formatName);
+    LabelDATE->setText(dateLabelText(facts));
+}
+
+void TInformationForm::PopupMenu1Popup()
+{
+    reject();
+}
+
+void TInformationForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    PopupMenu1Popup();
+}
+
+void TInformationForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen the first time; later showings keep the place.
+    if (!placed_) {
+        placed_ = true;
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->geometry();
+            const QSize frame = frameGeometry().size();
+            move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
+        }
+    }
+}

@@ -1,3 +1,23 @@
+#include "app/FileFacts.h"
+#include "app/InformationForm.h"
 #include "app/PrincipalForm.h"
+#include "app/WindowSet.h"
+#include "imaging/ImageAdapter.h"
 
-void TPrincipalForm::Image29Click() {}
+// Informer: fills the information dialog from the source pane and the current
+// file name, then shows it modally.
+void TPrincipalForm::Image29Click()
+{
+    if (!Image1 || !Image1->Picture().hasGraphic())
+        return;
+    const QString fileName = OpenDialogJPG.fileName;
+    if (fileName.isEmpty())
+        return;
+
+    TInformationForm* form = Windows().InformationForm;
+    form->Image1->setPicture(&Image1->Picture());
+    const TPicture& picture = Image1->Picture();
+    form->writeFacts(fileFactsOf(fileName, QSize(picture.width(), picture.height())));
+    form->exec();
+    setActiveControl(Panel1);
+}

@@ -1,0 +1,106 @@
+#include "app/FileFacts.h"
+
+#include "common/Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <array>
+
+namespace {
+
+struct TFormatRow {
+    const char* lower;
+    const char* upper;
+    const char* name;
+};
+
+constexpr std::array<TFormatRow, 12> kFormats{{
+    {".bmp", ".BMP", "Bitmaps"},
+    {".emf", ".EMF", "Enhanced Metafiles"},
+    {".gif", ".GIF", "Compuserve Graphical"},
+    {".jpg", ".JPG", "File Interchange Format"},
+    {".pcd", ".PCD", "Kodak Photo CD"},
+    {".pcx", ".PCX", "Paintbrush"},
+    {".png", ".PNG", "Portable Network Graphics"},
+    {".psd", ".PSD", "Adobe Photoshop"},
+    {".psp", ".PSP", "Paintshop"},
+    {".tga", ".TGA", "Truevision Targa"},
+    {".tif", ".TIF", "Tagged Image Files"},
+    {".wmf", ".WMF", "Windows Metafiles"},
+}};
+
+const char* const kBadDateMessage = "Argument incorrect pour l'encodage de date";
+
+// The last-write time read from the open file, or none when it cannot be opened.
+std::optional<QDateTime> lastWriteTime(const QString& fileName)
+{
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QDateTime moment = file.fileTime(QFileDevice::FileModificationTime);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toLocalTime();
+}
+
+}  // namespace
+
+std::optional<QString> formatNameOf(const QString& extension)
+{
+    for (const TFormatRow& row : kFormats) {
+        if (extension == QLatin1String(row.lower) || extension == QLatin1String(row.upper))
+            return QString::fromLatin1(row.name);
+    }
+    return std::nullopt;
+}
+
+qint64 FileSizeOf(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return 0;
+    const QFileInfo info(fileName);
+    return info.exists() ? info.size() : 0;
+}
+
+QDateTime FileModifiedDate(const QString& fileName)
+{
+    std::optional<QDateTime> moment = lastWriteTime(fileName);
+    if (!moment)
+        throw EConvertError(kBadDateMessage);
+    return *moment;
+}
+
+QString shortDateText(const QDateTime& moment)
+{
+    return QLocale::system().toString(moment.date(), QLocale::ShortFormat);
+}
+
+QString dateLabelText(const TFileFacts& facts)
+{
+    if (!facts.modified)
+        throw EConvertError(kBadDateMessage);
+    return shortDateText(*facts.modified);
+}
+
+TFileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize)
+{
+    TFileFacts facts;
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    facts.name = fileName.mid(slash + 1);
+    if (slash == 0)
+        facts.folder = QStringLiteral("/");
+    else if (slash > 0)
+        facts.folder = fileName.left(slash);
+
+    const qsizetype dot = facts.name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        facts.extension = facts.name.mid(dot);
+    facts.formatName = formatNameOf(facts.extension);
+
+    facts.width = pictureSize.width();
+    facts.height = pictureSize.height();
+    facts.size = FileSizeOf(fileName);
+    facts.modified = lastWriteTime(fileName);
+    return facts;
+}

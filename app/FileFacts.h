@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// What the information dialog shows about the current file and the picture
+// in the source pane. The two can disagree (a picture pasted after a file was
+// opened); both are shown as they are.
+struct TFileFacts {
+    QString name;       // the name part, extension included
+    QString folder;     // without a trailing separator, except the root "/"
+    QString extension;  // from the last dot of the name part, dot included; empty without a dot
+    std::optional<QString> formatName;  // none when no row of the extension table matches
+    qint64 size = 0;    // bytes; 0 when the file is not found
+    int width = 0;      // of the picture
+    int height = 0;
+    std::optional<QDateTime> modified;  // local time; none when the file cannot be opened
+};
+
+TFileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize);
+
+// The format name for an extension with its dot, compared exactly (letter
+// case included: ".jpg" and ".JPG" match, ".Jpg" and ".jpeg" do not).
+std::optional<QString> formatNameOf(const QString& extension);
+
+// The file's size in bytes (64-bit), 0 when there is no such entry.
+qint64 FileSizeOf(const QString& fileName);
+
+// The file's last-write time in local time, whatever its year. A file that
+// cannot be opened for reading fails with EConvertError
+// "Argument incorrect pour l'encodage de date".
+QDateTime FileModifiedDate(const QString& fileName);
+
+// The date part in the short date format of the user's regional settings.
+QString shortDateText(const QDateTime& moment);
+
+// The date label of a set of facts; fails as FileModifiedDate does when the
+// file could not be opened.
+QString dateLabelText(const TFileFacts& facts);
