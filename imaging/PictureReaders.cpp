@@ -1,13 +1,85 @@
 #include "imaging/PictureReaders.h"
 
 #include "common/Errors.h"
+#include "imaging/JpegImage.h"
+#include "imaging/QtReaders.h"
 
-std::unique_ptr<TGraphic> readPictureFile(const std::string&)
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::unique_ptr<TGraphic> readJpegFile(const std::string& path)
 {
-    throw EInvalidGraphic("no picture readers yet");
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->loadFromFile(path);
+    return jpeg;
 }
 
-bool hasPictureReader(const std::string&)
+// One row per registered extension (lower case, without the dot). A reader is
+//     std::unique_ptr<TGraphic> reader(const std::string& path);
+// it reads the file (EFOpenError "Impossible d'ouvrir le fichier %s" when it
+// cannot) and raises EInvalidGraphic (or a kind of it) for bad contents.
+struct TPictureReaderRow {
+    const char* extension;
+    std::unique_ptr<TGraphic> (*read)(const std::string& path);
+};
+
+constexpr TPictureReaderRow kPictureReaders[] = {
+    {"bmp", readBitmapFile},
+    {"dib", readBitmapFile},
+    {"rle", readBitmapFile},
+    {"ico", readIconFile},
+    {"jpg", readJpegFile},
+    {"jpeg", readJpegFile},
+    {"gif", readGifFile},
+    {"png", readPngFile},
+    {"tif", readTiffFile},
+    {"tiff", readTiffFile},
+    {"ppm", readPortableMapFile},
+    {"pgm", readPortableMapFile},
+    {"pbm", readPortableMapFile},
+};
+
+std::string lowerCase(std::string text)
 {
-    return false;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+const TPictureReaderRow* findReader(const std::string& extension)
+{
+    const std::string key = lowerCase(extension);
+    for (const TPictureReaderRow& row : kPictureReaders)
+        if (key == row.extension)
+            return &row;
+    return nullptr;
+}
+
+// The extension without its dot: what follows the last dot of the file name
+// (not of a folder); empty when the name has no dot.
+std::string extensionOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot + 1);
+}
+
+} // namespace
+
+std::unique_ptr<TGraphic> readPictureFile(const std::string& path)
+{
+    const std::string extension = extensionOf(path);
+    const TPictureReaderRow* row = findReader(extension);
+    if (!row)
+        throw EInvalidGraphic("Extension de fichier image inconnue (." + extension + ")");
+    return row->read(path);
+}
+
+bool hasPictureReader(const std::string& extension)
+{
+    return findReader(extension) != nullptr;
 }

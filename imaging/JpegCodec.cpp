@@ -1,0 +1,407 @@
+#include "imaging/JpegCodec.h"
+
+#include "common/Errors.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/RasterLimits.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+// libjpeg reports errors by calling error_exit, which must not return: ours
+// jumps back to the setjmp of guarded(). Each libjpeg step runs inside
+// guarded() as a plain function over a plain context struct, so that no object
+// with a destructor lives between the setjmp and the longjmp. Everything that
+// owns memory (the QImage, the output vector) lives in the calling frame.
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void errorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void ignoreWarning(j_common_ptr, int) {}
+void ignoreOutput(j_common_ptr) {}
+
+void initErrors(ErrorManager& err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = errorExit;
+    err.pub.emit_message = ignoreWarning;
+    err.pub.output_message = ignoreOutput;
+}
+
+using Step = void (*)(void* context);
+
+// Runs one step; false when libjpeg raised an error (its code in err).
+bool guarded(ErrorManager& err, Step step, void* context)
+{
+    if (setjmp(err.jump))
+        return false;
+    step(context);
+    return true;
+}
+
+[[noreturn]] void raiseJpegError(int code)
+{
+    if (code == JERR_OUT_OF_MEMORY)
+        throw EOutOfMemory("Mémoire insuffisante pour traiter l'image JPEG");
+    throw EJPEG("Erreur JPEG #" + std::to_string(code));
+}
+
+int orientationFromMarkers(j_decompress_ptr cinfo)
+{
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) {
+            const int orientation = exifOrientation(m->data, m->data_length);
+            if (orientation != 1)
+                return orientation;
+        }
+    }
+    return 1;
+}
+
+// ---- Header ----------------------------------------------------------------
+
+struct HeaderReader {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    const std::uint8_t* data;
+    std::size_t size;
+    TJpegHeader header;
+    int tableCount;
+    std::uint16_t tables[NUM_QUANT_TBLS][DCTSIZE2];
+};
+
+void readHeaderStep(void* context)
+{
+    auto& r = *static_cast<HeaderReader*>(context);
+    jpeg_create_decompress(&r.cinfo);
+    jpeg_mem_src(&r.cinfo, r.data, static_cast<unsigned long>(r.size));
+    jpeg_save_markers(&r.cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&r.cinfo, TRUE);
+    r.header.width = static_cast<int>(r.cinfo.image_width);
+    r.header.height = static_cast<int>(r.cinfo.image_height);
+    r.header.grayscale = r.cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    r.header.progressive = jpeg_has_multiple_scans(&r.cinfo);
+    r.header.orientation = orientationFromMarkers(&r.cinfo);
+    r.tableCount = 0;
+    for (int i = 0; i < NUM_QUANT_TBLS; ++i) {
+        if (const JQUANT_TBL* table = r.cinfo.quant_tbl_ptrs[i]) {
+            std::memcpy(r.tables[r.tableCount], table->quantval, sizeof(r.tables[0]));
+            ++r.tableCount;
+        }
+    }
+}
+
+void runHeaderReader(HeaderReader& r)
+{
+    std::memset(&r.cinfo, 0, sizeof(r.cinfo));
+    initErrors(r.err);
+    r.cinfo.err = &r.err.pub;
+    const bool ok = guarded(r.err, readHeaderStep, &r);
+    jpeg_destroy_decompress(&r.cinfo);
+    if (!ok)
+        raiseJpegError(r.err.pub.msg_code);
+}
+
+// ---- Decoding ----------------------------------------------------------------
+
+struct Decoder {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    const std::uint8_t* data;
+    std::size_t size;
+    TJpegDecodeOptions options;
+    int orientation;
+    bool quantize;
+    bool cmyk;
+    // Filled by the caller between the two steps.
+    unsigned char* bits;
+    std::ptrdiff_t stride;
+    unsigned char* cmykRow;
+    // Filled by the body step.
+    int colors;
+    int colorComponents;
+    unsigned char colormap[256][3];
+};
+
+void decodeHeaderStep(void* context)
+{
+    auto& d = *static_cast<Decoder*>(context);
+    j_decompress_ptr cinfo = &d.cinfo;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, d.data, static_cast<unsigned long>(d.size));
+    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(cinfo, TRUE);
+    d.orientation = orientationFromMarkers(cinfo);
+
+    cinfo->dct_method = d.options.fastDct ? JDCT_IFAST : JDCT_FLOAT;
+    cinfo->do_fancy_upsampling = TRUE;
+    cinfo->do_block_smoothing = d.options.smoothing ? TRUE : FALSE;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = static_cast<unsigned>(d.options.scaleDenominator);
+    d.cmyk = cinfo->out_color_space == JCS_CMYK;
+    if (d.options.grayscale)
+        cinfo->out_color_space = JCS_GRAYSCALE, d.cmyk = false;
+
+    // Gray output is always quantised, colour output when 8 bits are asked for.
+    d.quantize = !d.cmyk && (d.options.eightBit || cinfo->out_color_space == JCS_GRAYSCALE);
+    if (d.quantize) {
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+    }
+    jpeg_calc_output_dimensions(cinfo);
+}
+
+void decodeBodyStep(void* context)
+{
+    auto& d = *static_cast<Decoder*>(context);
+    j_decompress_ptr cinfo = &d.cinfo;
+    jpeg_start_decompress(cinfo);
+
+    constexpr JDIMENSION kBatch = 16;
+    JSAMPROW rows[kBatch];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION y = cinfo->output_scanline;
+        if (d.cmyk) {
+            rows[0] = d.cmykRow;
+            jpeg_read_scanlines(cinfo, rows, 1);
+            // Adobe files store CMYK inverted, which is what libjpeg hands back.
+            const unsigned char* in = d.cmykRow;
+            unsigned char* out = d.bits + std::ptrdiff_t(y) * d.stride;
+            const bool inverted = cinfo->saw_Adobe_marker;
+            for (JDIMENSION x = 0; x < cinfo->output_width; ++x, in += 4, out += 3) {
+                const int c = inverted ? in[0] : 255 - in[0];
+                const int m = inverted ? in[1] : 255 - in[1];
+                const int ye = inverted ? in[2] : 255 - in[2];
+                const int k = inverted ? in[3] : 255 - in[3];
+                out[0] = static_cast<unsigned char>((c * k + 127) / 255);
+                out[1] = static_cast<unsigned char>((m * k + 127) / 255);
+                out[2] = static_cast<unsigned char>((ye * k + 127) / 255);
+            }
+            continue;
+        }
+        const JDIMENSION count = cinfo->output_height - y < kBatch ? cinfo->output_height - y : kBatch;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = d.bits + std::ptrdiff_t(y + i) * d.stride;
+        jpeg_read_scanlines(cinfo, rows, count);
+    }
+
+    // The colormap belongs to libjpeg and is gone after jpeg_finish_decompress.
+    d.colors = 0;
+    d.colorComponents = cinfo->out_color_components;
+    if (d.quantize && cinfo->colormap) {
+        d.colors = cinfo->actual_number_of_colors;
+        for (int i = 0; i < d.colors && i < 256; ++i)
+            for (int c = 0; c < d.colorComponents && c < 3; ++c)
+                d.colormap[i][c] = cinfo->colormap[c][i];
+    }
+    jpeg_finish_decompress(cinfo);
+}
+
+// ---- Encoding ----------------------------------------------------------------
+
+struct Encoder {
+    jpeg_compress_struct cinfo;
+    ErrorManager err;
+    jpeg_destination_mgr dest;
+    std::vector<std::uint8_t>* out;
+    const unsigned char* bits;
+    std::ptrdiff_t stride;
+    int width;
+    int height;
+    TJpegEncodeOptions options;
+};
+
+Encoder& encoderOf(j_compress_ptr cinfo)
+{
+    return *reinterpret_cast<Encoder*>(reinterpret_cast<char*>(cinfo) - offsetof(Encoder, cinfo));
+}
+
+// The output grows in a vector that the caller owns.
+void initDestination(j_compress_ptr cinfo)
+{
+    Encoder& e = encoderOf(cinfo);
+    e.dest.next_output_byte = e.out->data();
+    e.dest.free_in_buffer = e.out->size();
+}
+
+boolean emptyOutputBuffer(j_compress_ptr cinfo)
+{
+    Encoder& e = encoderOf(cinfo);
+    const std::size_t used = e.out->size();
+    bool grown = true;
+    try {
+        e.out->resize(used * 2);
+    } catch (...) {
+        grown = false;
+    }
+    if (!grown)
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    e.dest.next_output_byte = e.out->data() + used;
+    e.dest.free_in_buffer = e.out->size() - used;
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr cinfo)
+{
+    Encoder& e = encoderOf(cinfo);
+    e.out->resize(e.out->size() - e.dest.free_in_buffer);
+}
+
+void encodeStep(void* context)
+{
+    auto& e = *static_cast<Encoder*>(context);
+    j_compress_ptr cinfo = &e.cinfo;
+    jpeg_create_compress(cinfo);
+    e.dest.init_destination = initDestination;
+    e.dest.empty_output_buffer = emptyOutputBuffer;
+    e.dest.term_destination = termDestination;
+    cinfo->dest = &e.dest;
+
+    cinfo->image_width = static_cast<JDIMENSION>(e.width);
+    cinfo->image_height = static_cast<JDIMENSION>(e.height);
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    jpeg_set_defaults(cinfo);
+    cinfo->dct_method = JDCT_FLOAT;
+    jpeg_set_quality(cinfo, e.options.quality, TRUE);
+    if (e.options.grayscale)
+        jpeg_set_colorspace(cinfo, JCS_GRAYSCALE);
+    if (e.options.progressive)
+        jpeg_simple_progression(cinfo);
+
+    jpeg_start_compress(cinfo, TRUE);
+    constexpr JDIMENSION kBatch = 32;
+    JSAMPROW rows[kBatch];
+    while (cinfo->next_scanline < cinfo->image_height) {
+        const JDIMENSION y = cinfo->next_scanline;
+        const JDIMENSION count = cinfo->image_height - y < kBatch ? cinfo->image_height - y : kBatch;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = const_cast<unsigned char*>(e.bits + std::ptrdiff_t(y + i) * e.stride);
+        jpeg_write_scanlines(cinfo, rows, count);
+    }
+    jpeg_finish_compress(cinfo);
+}
+
+} // namespace
+
+TJpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size)
+{
+    HeaderReader r;
+    r.data = data;
+    r.size = size;
+    runHeaderReader(r);
+    return r.header;
+}
+
+std::vector<std::array<std::uint16_t, 64>> readJpegQuantTables(const std::uint8_t* data, std::size_t size)
+{
+    HeaderReader r;
+    r.data = data;
+    r.size = size;
+    runHeaderReader(r);
+    std::vector<std::array<std::uint16_t, 64>> tables(static_cast<std::size_t>(r.tableCount));
+    for (int i = 0; i < r.tableCount; ++i)
+        std::memcpy(tables[static_cast<std::size_t>(i)].data(), r.tables[i], sizeof(r.tables[i]));
+    return tables;
+}
+
+QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const TJpegDecodeOptions& options)
+{
+    Decoder d;
+    std::memset(&d.cinfo, 0, sizeof(d.cinfo));
+    initErrors(d.err);
+    d.cinfo.err = &d.err.pub;
+    d.data = data;
+    d.size = size;
+    d.options = options;
+    d.orientation = 1;
+    d.colors = 0;
+
+    if (!guarded(d.err, decodeHeaderStep, &d)) {
+        jpeg_destroy_decompress(&d.cinfo);
+        raiseJpegError(d.err.pub.msg_code);
+    }
+
+    // The raster is allocated here, outside libjpeg, and decoded into in place.
+    const int width = static_cast<int>(d.cinfo.output_width);
+    const int height = static_cast<int>(d.cinfo.output_height);
+    QImage image;
+    std::vector<unsigned char> cmykRow;
+    try {
+        checkRasterSize(width, height, d.quantize ? 1 : 3);
+        image = QImage(width, height, d.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+        checkRasterAllocated(image, width, height);
+        if (d.cmyk)
+            cmykRow.resize(std::size_t(width) * 4);
+    } catch (...) {
+        jpeg_destroy_decompress(&d.cinfo);
+        throw;
+    }
+    d.bits = image.bits();
+    d.stride = image.bytesPerLine();
+    d.cmykRow = cmykRow.data();
+
+    const bool ok = guarded(d.err, decodeBodyStep, &d);
+    jpeg_destroy_decompress(&d.cinfo);
+    if (!ok)
+        raiseJpegError(d.err.pub.msg_code);
+
+    if (d.quantize) {
+        QList<QRgb> table(d.colors);
+        for (int i = 0; i < d.colors; ++i) {
+            const unsigned char* c = d.colormap[i];
+            table[i] = d.colorComponents == 1 ? qRgb(c[0], c[0], c[0]) : qRgb(c[0], c[1], c[2]);
+        }
+        image.setColorTable(table);
+    }
+    return options.upright ? turnUpright(image, d.orientation) : image;
+}
+
+void encodeJpeg(const QImage& raster, const TJpegEncodeOptions& options, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    if (raster.isNull() || raster.width() <= 0 || raster.height() <= 0)
+        return;
+
+    // libjpeg reads RGB888 rows as they lie; other formats are converted first.
+    QImage converted;
+    const QImage* rgb = &raster;
+    if (raster.format() != QImage::Format_RGB888) {
+        converted = raster.convertToFormat(QImage::Format_RGB888);
+        checkRasterAllocated(converted, raster.width(), raster.height());
+        rgb = &converted;
+    }
+    out.resize(std::max<std::size_t>(std::size_t(rgb->width()) * std::size_t(rgb->height()) / 4, 65536));
+
+    Encoder e;
+    std::memset(&e.cinfo, 0, sizeof(e.cinfo));
+    std::memset(&e.dest, 0, sizeof(e.dest));
+    initErrors(e.err);
+    e.cinfo.err = &e.err.pub;
+    e.out = &out;
+    e.bits = rgb->constBits();
+    e.stride = rgb->bytesPerLine();
+    e.width = rgb->width();
+    e.height = rgb->height();
+    e.options = options;
+
+    const bool ok = guarded(e.err, encodeStep, &e);
+    jpeg_destroy_compress(&e.cinfo);
+    if (!ok) {
+        out.clear();
+        raiseJpegError(e.err.pub.msg_code);
+    }
+}

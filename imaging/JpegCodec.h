@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The JPEG codec over libjpeg. Every libjpeg call of the program is behind
+// these functions; libjpeg's errors come out as EJPEG ("Erreur JPEG #%d", the
+// number being libjpeg's message code), its warnings are ignored, and a raster
+// too large for memory comes out as EOutOfMemory.
+
+struct TJpegHeader {
+    int width = 0;        // as stored in the frame header
+    int height = 0;
+    bool grayscale = false;
+    bool progressive = false;  // more than one scan
+    int orientation = 1;  // Exif orientation tag (1 to 8), 1 without one
+};
+
+// Reads the header of a JPEG file held in memory.
+TJpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size);
+
+struct TJpegDecodeOptions {
+    bool grayscale = false;   // ask for gray output
+    bool eightBit = false;    // quantise colours (8-bit pixel format)
+    bool fastDct = false;     // integer inverse DCT in place of the float one
+    bool smoothing = true;    // block smoothing
+    int scaleDenominator = 1; // 1, 2, 4 or 8
+    bool upright = true;      // turn the raster by the Exif orientation tag
+};
+
+// Decodes a JPEG file: RGB888 for colour output; an 8-bit indexed raster of at
+// most 236 colours when quantised, which gray output always is.
+QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const TJpegDecodeOptions& options);
+
+struct TJpegEncodeOptions {
+    int quality = 90;
+    bool grayscale = false;
+    bool progressive = false;
+};
+
+// Encodes a raster (converted to RGB888 first unless it already is) into a
+// complete JPEG file, replacing the contents of out.
+void encodeJpeg(const QImage& raster, const TJpegEncodeOptions& options, std::vector<std::uint8_t>& out);
+
+// The quantisation tables of a JPEG file in natural order, slot by slot
+// (only the defined slots).
+std::vector<std::array<std::uint16_t, 64>> readJpegQuantTables(const std::uint8_t* data, std::size_t size);

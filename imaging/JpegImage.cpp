@@ -1,0 +1,157 @@
+#include "imaging/JpegImage.h"
+
+#include "common/Errors.h"
+#include "imaging/FileReading.h"
+#include "imaging/FileWriting.h"
+#include "imaging/JpegCodec.h"
+
+#include <QPainter>
+
+namespace {
+
+int scaleDenominator(TJPEGScale scale)
+{
+    switch (scale) {
+    case TJPEGScale::Half: return 2;
+    case TJPEGScale::Quarter: return 4;
+    case TJPEGScale::Eighth: return 8;
+    case TJPEGScale::FullSize: break;
+    }
+    return 1;
+}
+
+int scaledSize(int size, TJPEGScale scale)
+{
+    const int d = scaleDenominator(scale);
+    return (size + d - 1) / d;
+}
+
+} // namespace
+
+TJPEGImage::TJPEGImage() : data_(std::make_shared<TJPEGData>()) {}
+
+TJPEGImage::TJPEGImage(const TJPEGImage& other) = default;
+
+std::unique_ptr<TGraphic> TJPEGImage::clone() const
+{
+    // A new picture with its own default settings, assigned from this one.
+    auto copy = std::make_unique<TJPEGImage>();
+    copy->assign(*this);
+    return copy;
+}
+
+int TJPEGImage::width() const
+{
+    return hasRaster() ? raster_.width() : scaledSize(data_->width, scale_);
+}
+
+int TJPEGImage::height() const
+{
+    return hasRaster() ? raster_.height() : scaledSize(data_->height, scale_);
+}
+
+void TJPEGImage::draw(QPainter& painter, const QRect& dest) const
+{
+    const QImage& raster = decodedRaster();
+    if (raster.isNull() || dest.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, dest.size() != raster.size());
+    painter.drawImage(dest, raster);
+    painter.restore();
+}
+
+QImage TJPEGImage::toImage() const
+{
+    return decodedRaster();
+}
+
+void TJPEGImage::assign(const TJPEGImage& other)
+{
+    if (&other == this)
+        return;
+    data_ = other.data_;
+    // Without a raster of its own the other is drawn from the shared data, so
+    // an old raster here would show a different picture.
+    raster_ = other.raster_;
+    quality_ = other.quality_;
+    grayscale_ = other.grayscale_;
+}
+
+void TJPEGImage::assignRaster(const QImage& raster)
+{
+    data_ = std::make_shared<TJPEGData>();
+    raster_ = raster;
+}
+
+bool TJPEGImage::setGrayscale(bool value)
+{
+    if (value == grayscale_)
+        return false;
+    raster_ = QImage();
+    grayscale_ = value;
+    return true;
+}
+
+void TJPEGImage::setWidth(int)
+{
+    throw EInvalidOperation("Impossible de modifier la taille d'une image JPEG");
+}
+
+void TJPEGImage::setHeight(int)
+{
+    throw EInvalidOperation("Impossible de modifier la taille d'une image JPEG");
+}
+
+const std::vector<std::uint8_t>& TJPEGImage::codedBytes()
+{
+    TJPEGData& data = *data_;
+    if (data.bytes.empty() && hasRaster() && raster_.width() > 0 && raster_.height() > 0) {
+        data.width = raster_.width();
+        data.height = raster_.height();
+        encodeJpeg(raster_, {quality_, grayscale_, progressive_}, data.bytes);
+        data.grayscale = grayscale_;
+    }
+    return data.bytes;
+}
+
+void TJPEGImage::saveToFile(const std::string& path)
+{
+    const std::vector<std::uint8_t>& bytes = codedBytes();
+    writeFileAtomically(path, bytes.data(), bytes.size());
+}
+
+void TJPEGImage::loadFromBytes(std::vector<std::uint8_t> bytes)
+{
+    data_ = std::make_shared<TJPEGData>();
+    data_->bytes = std::move(bytes);
+    raster_ = QImage();
+    if (data_->bytes.empty())
+        return;
+    const TJpegHeader header = readJpegHeader(data_->bytes.data(), data_->bytes.size());
+    // The size is the upright one, as the raster will be decoded.
+    const bool turned = header.orientation >= 5;
+    data_->width = turned ? header.height : header.width;
+    data_->height = turned ? header.width : header.height;
+    data_->grayscale = header.grayscale;
+    progressive_ = header.progressive;
+}
+
+void TJPEGImage::loadFromFile(const std::string& path)
+{
+    loadFromBytes(readWholeFile(path));
+}
+
+const QImage& TJPEGImage::decodedRaster() const
+{
+    if (raster_.isNull() && !data_->bytes.empty()) {
+        TJpegDecodeOptions options;
+        options.grayscale = grayscale_;
+        options.eightBit = pixelFormat_ == TJPEGPixelFormat::Bits8;
+        options.fastDct = performance_ == TJPEGPerformance::BestSpeed;
+        options.smoothing = smoothing_;
+        options.scaleDenominator = scaleDenominator(scale_);
+        raster_ = decodeJpeg(data_->bytes.data(), data_->bytes.size(), options);
+    }
+    return raster_;
+}

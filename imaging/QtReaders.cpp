@@ -1,0 +1,73 @@
+#include "imaging/QtReaders.h"
+
+#include "common/Errors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/FileReading.h"
+#include "imaging/Icon.h"
+#include "imaging/RasterGraphic.h"
+#include "imaging/RasterLimits.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+
+// Reads the pixels of a file held in memory with the Qt plugin of that format.
+QImage readWithQt(const QByteArray& bytes, const char* format, const std::string& invalidMessage)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+
+    // Our own limit replaces Qt's default of 128 MB, so that large photos open.
+    const QSize size = reader.size();
+    if (size.isValid())
+        checkRasterSize(size.width(), size.height(), 4);
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxRasterBytes >> 20));
+
+    QImage image;
+    if (!reader.read(&image))
+        throw EInvalidGraphic(invalidMessage);
+    return image;
+}
+
+} // namespace
+
+std::unique_ptr<TGraphic> readBitmapFile(const std::string& path)
+{
+    return std::make_unique<TBitmap>(readWithQt(readWholeFileBytes(path), "bmp", "Image bitmap incorrecte"));
+}
+
+std::unique_ptr<TGraphic> readIconFile(const std::string& path)
+{
+    return std::make_unique<TIcon>(readWithQt(readWholeFileBytes(path), "ico", "Icône incorrecte"));
+}
+
+std::unique_ptr<TGraphic> readGifFile(const std::string& path)
+{
+    QByteArray bytes = readWholeFileBytes(path);
+    QImage image = readWithQt(bytes, "gif", "Image GIF incorrecte");
+    return std::make_unique<TRasterGraphic>(QStringLiteral("GIF"), std::move(image), std::move(bytes));
+}
+
+std::unique_ptr<TGraphic> readPngFile(const std::string& path)
+{
+    return std::make_unique<TRasterGraphic>(QStringLiteral("PNG"),
+                                            readWithQt(readWholeFileBytes(path), "png", "Image PNG incorrecte"));
+}
+
+std::unique_ptr<TGraphic> readTiffFile(const std::string& path)
+{
+    return std::make_unique<TRasterGraphic>(QStringLiteral("TIFF"),
+                                            readWithQt(readWholeFileBytes(path), "tiff", "Image TIFF incorrecte"));
+}
+
+std::unique_ptr<TGraphic> readPortableMapFile(const std::string& path)
+{
+    // Qt's plugin tells the three kinds apart by their magic number.
+    return std::make_unique<TRasterGraphic>(QStringLiteral("Portable Map"),
+                                            readWithQt(readWholeFileBytes(path), "ppm", "Image PBM/PGM/PPM incorrecte"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "imaging/Graphic.h"
+
+#include <QByteArray>
+#include <QString>
+
+// A raster of another registered kind (GIF, PNG, TIFF, Truevision, SGI, ...).
+// Transparent pixels (PNG alpha, a GIF's transparent colour) are kept as alpha
+// and leave the background alone when drawn. A GIF also keeps its file bytes,
+// which the clipboard offers as they are.
+class TRasterGraphic : public TGraphic {
+public:
+    TRasterGraphic() = default;
+    TRasterGraphic(QString formatName, QImage image, QByteArray fileBytes = {});
+
+    TGraphicKind kind() const override { return TGraphicKind::Raster; }
+    std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TRasterGraphic>(*this); }
+
+    int width() const override { return image_.width(); }
+    int height() const override { return image_.height(); }
+    void draw(QPainter& painter, const QRect& dest) const override;
+    QImage toImage() const override { return image_; }
+
+    QString formatName() const { return formatName_; }
+    const QImage& image() const { return image_; }
+    const QByteArray& fileBytes() const { return fileBytes_; }
+
+private:
+    QString formatName_;
+    QImage image_;
+    QByteArray fileBytes_;
+};
