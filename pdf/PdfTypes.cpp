@@ -76,11 +76,12 @@ std::unique_ptr<TPdfObject> Placeholder(const TPdfObject& registered)
     return TPdfVirtualObject::CreateVirtual(registered.ObjectNumber());
 }
 
-// A direct object handed over stays as it is; one that is not direct is
-// owned elsewhere, so it is let go and replaced by a placeholder.
+// A direct object or a placeholder handed over is kept as it is; an
+// indirect object belongs to the registry, so it is let go and stands
+// there as a placeholder.
 std::unique_ptr<TPdfObject> ForContainer(std::unique_ptr<TPdfObject> object)
 {
-    if (object && object->ObjectKind() != TPdfObjectKind::okDirect)
+    if (object && object->ObjectKind() == TPdfObjectKind::okIndirect)
         return Placeholder(*object.release());
     return object;
 }

@@ -57,8 +57,8 @@ public:
     virtual ~TPdfObjectMgr() = default;
 
     // Takes a direct object over and registers it under the next number.
-    // An object that is not direct is never owned by the caller (it belongs
-    // to the registry or to a container), so it is let go and refused.
+    // Anything else is refused; an indirect object is never owned by the
+    // caller (the registry has it), so it is let go, not freed.
     virtual TPdfObject* AddObject(std::unique_ptr<TPdfObject> object) = 0;
     virtual TPdfObject* ObjectAt(std::int32_t number) const = 0;
 
@@ -159,7 +159,8 @@ public:
     explicit TPdfArray(TPdfObjectMgr* registry = nullptr) : registry_(registry) {}
     TPdfArray(TPdfObjectMgr* registry, std::initializer_list<std::int32_t> numbers);
 
-    // Takes a direct item over and appends it.
+    // Takes a direct item (or a placeholder) over and appends it; an
+    // indirect one is let go and appended as a placeholder.
     TPdfObject* Append(std::unique_ptr<TPdfObject> item);
     // Appends a reference to an indirect (or placeholder) object.
     void Append(const TPdfObject& registered);

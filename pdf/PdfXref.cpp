@@ -11,8 +11,9 @@ TPdfXref::TPdfXref()
 TPdfObject* TPdfXref::AddObject(std::unique_ptr<TPdfObject> object)
 {
     if (!object || object->ObjectKind() != TPdfObjectKind::okDirect) {
-        // Not ours to free: it belongs to the registry or a container already.
-        (void)object.release();
+        // An indirect object is not ours to free: it belongs to the registry.
+        if (object && object->ObjectKind() == TPdfObjectKind::okIndirect)
+            (void)object.release();
         throw EPdfInvalidOperation("AddObject --wrong object type.");
     }
     TPdfObject* added = object.get();
