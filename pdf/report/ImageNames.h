@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <random>
+#include <string>
+
+// The random numbers of one image item: a generator seeded from the clock
+// when the item is made. Tests may put their own numbers in.
+class TImageNameRandom {
+public:
+    TImageNameRandom();
+
+    // A number from 0 to bound - 1.
+    int Next(int bound);
+    void SetSource(std::function<int(int bound)> source) { source_ = std::move(source); }
+
+private:
+    std::mt19937 engine_;
+    std::function<int(int)> source_;
+};
+
+using TNameTaken = std::function<bool(const std::string& name)>;
+
+// The name of a non-shared JPEG item's image object: the item's name followed
+// by a fresh random number from 0 to 65534, up to 65535 tries. Fails with
+// "image count over max value.." when every try is taken.
+std::string FreeJpegImageName(const std::string& base, const TNameTaken& taken, TImageNameRandom& random);
+
+// The same for a bitmap item: one random start from 0 to 65533, then counting
+// up, 65534 being followed by 0.
+std::string FreeBitmapImageName(const std::string& base, const TNameTaken& taken, TImageNameRandom& random);

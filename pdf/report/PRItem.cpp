@@ -1,0 +1,20 @@
+#include "pdf/report/PRItem.h"
+
+#include "common/Errors.h"
+#include "pdf/report/PRPanels.h"
+
+TPRItem::TPRItem(std::string name) : TPRControl(std::move(name))
+{
+    SetBounds(0, 0, 100, 30);
+}
+
+void TPRItem::SetParent(TPRControl* parent)
+{
+    if (parent && !dynamic_cast<TPRPanel*>(parent))
+        throw Exception("this component must set on TPRPanel");
+    if (auto* grid = dynamic_cast<TPRGridPanel*>(parent))
+        parent = grid->ChildPanel();
+    AttachTo(parent);
+}
+
+void TPRItem::Print(TPRCanvas*, const TRect&) {}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "imaging/Picture.h"
+#include "pdf/report/ImageNames.h"
+#include "pdf/report/PRItem.h"
+
+class TPdfDoc;
+
+// An item that puts a bitmap on the page as an image object of the document.
+class TPRImage : public TPRItem {
+public:
+    explicit TPRImage(std::string name = {});
+
+    std::string ClassName() const override { return "TPRImage"; }
+
+    // The item's own picture; changing it directly makes no kind check.
+    TPicture& Picture() { return picture_; }
+    const TPicture& Picture() const { return picture_; }
+    // Copies the picture in; a graphic of the wrong kind fails and leaves the
+    // item as it was; null or an empty picture empties the item.
+    virtual void SetPicture(const TPicture* picture);
+
+    // true: one image object per item name and document; false: a new image
+    // object under a new name at every print.
+    bool SharedImage() const { return sharedImage_; }
+    void SetSharedImage(bool value) { sharedImage_ = value; }
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool value) { stretch_ = value; }
+
+    void Print(TPRCanvas* canvas, const TRect& rect) override;
+
+    TImageNameRandom& Random() { return random_; }
+
+protected:
+    // The name the picture is drawn under: an image object already in the
+    // document for a shared item, else a new one made by the creator.
+    std::string RegisterImage(TPdfDoc& doc, const char* creator, bool bitmapNaming);
+    // Natural size from the box's top-left corner, clipped to the box.
+    void DrawClipped(TPRCanvas* canvas, const std::string& name, const TRect& rect, int pageHeight);
+    int PageHeight() const;
+
+private:
+    TPicture picture_;
+    bool sharedImage_ = true;
+    bool stretch_ = true;
+    TImageNameRandom random_;
+};
+
+// An item that puts a JPEG picture on the page, its data embedded unchanged,
+// fitted and centred in its box.
+class TPRJpegImage : public TPRImage {
+public:
+    explicit TPRJpegImage(std::string name = {});
+
+    std::string ClassName() const override { return "TPRJpegImage"; }
+
+    void SetPicture(const TPicture* picture) override;
+    // Where the picture lies in the item: the fitted rectangle, or the whole
+    // item when there is no picture.
+    TRect ClientRect() const;
+
+    void Print(TPRCanvas* canvas, const TRect& rect) override;
+};

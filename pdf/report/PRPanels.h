@@ -1,0 +1,117 @@
+#pragma once
+
+#include "pdf/report/PRControl.h"
+
+#include <functional>
+#include <memory>
+
+class TPRCanvas;
+class TPRChildPanel;
+class TPRGridPanel;
+class TPRPage;
+
+enum class TPrintDirection { pdHorz, pdVert };
+
+using TPRPrintPageEvent = std::function<void(TPRPage* sender, TPRCanvas* canvas)>;
+using TPRPrintPanelEvent = std::function<void(TPRGridPanel* sender, TPRCanvas* canvas, const TRect& rect)>;
+using TPRPrintChildPanelEvent =
+    std::function<void(TPRGridPanel* sender, TPRCanvas* canvas, int col, int row, const TRect& rect)>;
+
+// A report panel: prints its items and sub-panels at their places.
+class TPRPanel : public TPRControl {
+public:
+    explicit TPRPanel(std::string name = {});
+
+    std::string ClassName() const override { return "TPRPanel"; }
+    bool Windowed() const override { return true; }
+
+    // rect is the panel's box on the page, in page pixels.
+    virtual void Print(TPRCanvas* canvas, const TRect& rect);
+};
+
+// The inner panel of a grid panel, printed once per cell.
+class TPRChildPanel : public TPRPanel {
+public:
+    using TPRPanel::TPRPanel;
+    std::string ClassName() const override { return "TPRChildPanel"; }
+};
+
+// A panel whose content, held by an inner panel one cell in size, is printed
+// in every cell of a ColCount x RowCount grid.
+class TPRGridPanel : public TPRPanel {
+public:
+    explicit TPRGridPanel(std::string name = {});
+    ~TPRGridPanel() override;
+
+    std::string ClassName() const override { return "TPRGridPanel"; }
+    // Accepts no parent, a report panel or a report page.
+    void SetParent(TPRControl* parent) override;
+
+    TPRChildPanel* ChildPanel() const { return childPanel_.get(); }
+
+    int ColCount() const { return colCount_; }
+    void SetColCount(int value);
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int value);
+    TPrintDirection PrintDirection() const { return printDirection_; }
+    void SetPrintDirection(TPrintDirection value) { printDirection_ = value; }
+
+    TPRPrintPanelEvent BeforePrint;
+    TPRPrintPanelEvent AfterPrint;
+    TPRPrintChildPanelEvent BeforePrintChild;
+    TPRPrintChildPanelEvent AfterPrintChild;
+
+    void Print(TPRCanvas* canvas, const TRect& rect) override;
+
+protected:
+    TRect AlignRect() const override;
+
+private:
+    std::unique_ptr<TPRChildPanel> childPanel_;
+    int colCount_ = 1;
+    int rowCount_ = 1;
+    TPrintDirection printDirection_ = TPrintDirection::pdHorz;
+};
+
+// A report page of a given size in pixels; one PDF page when printed, with one
+// PDF unit per pixel. Aligned children share the page less its margins and
+// its 1-pixel frame.
+class TPRPage : public TPRControl {
+public:
+    explicit TPRPage(std::string name = {});
+
+    std::string ClassName() const override { return "TPRPage"; }
+    bool Windowed() const override { return true; }
+    TPRPage* ParentPage() const override { return nullptr; }
+
+    int MarginTop() const { return marginTop_; }
+    int MarginLeft() const { return marginLeft_; }
+    int MarginRight() const { return marginRight_; }
+    int MarginBottom() const { return marginBottom_; }
+    // A value equal to the current one, negative, or not below Width div 2 is
+    // ignored; all four margins are measured against the width.
+    void SetMarginTop(int value) { SetMargin(marginTop_, value); }
+    void SetMarginLeft(int value) { SetMargin(marginLeft_, value); }
+    void SetMarginRight(int value) { SetMargin(marginRight_, value); }
+    void SetMarginBottom(int value) { SetMargin(marginBottom_, value); }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value) { visible_ = value; }
+
+    TPRPrintPageEvent OnPrintPage;
+
+    // Sizes the canvas's page to this page and prints the panels on it.
+    void Print(TPRCanvas* canvas);
+
+protected:
+    TRect AlignRect() const override;
+
+private:
+    void SetMargin(int& margin, int value);
+
+    int marginTop_ = 32;
+    int marginLeft_ = 32;
+    int marginRight_ = 32;
+    int marginBottom_ = 32;
+    bool visible_ = true;
+};

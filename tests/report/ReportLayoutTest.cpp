@@ -1,0 +1,380 @@
+// Layout of report pages, panels, grid panels and items: margins, alignment,
+// grid cells, control order and the parent rules.
+#include "common/Errors.h"
+#include "pdf/report/PRItem.h"
+#include "pdf/report/PRPanels.h"
+#include "pdf/report/ReportGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every print reaches the log as "name@left,top".
+using TPrintLog = std::vector<std::string>;
+
+std::string Entry(const std::string& name, const TRect& rect)
+{
+    return name + "@" + std::to_string(rect.left) + "," + std::to_string(rect.top);
+}
+
+class TRecordingItem : public TPRItem {
+public:
+    TRecordingItem(std::string name, TPrintLog& log) : TPRItem(std::move(name)), log_(log) {}
+    void Print(TPRCanvas*, const TRect& rect) override { log_.push_back(Entry(Name(), rect)); }
+
+private:
+    TPrintLog& log_;
+};
+
+class TRecordingPanel : public TPRPanel {
+public:
+    TRecordingPanel(std::string name, TPrintLog& log) : TPRPanel(std::move(name)), log_(log) {}
+    void Print(TPRCanvas* canvas, const TRect& rect) override
+    {
+        log_.push_back(Entry(Name(), rect));
+        TPRPanel::Print(canvas, rect);
+    }
+
+private:
+    TPrintLog& log_;
+};
+
+// A control that is neither a report panel nor a report item.
+class TButton : public TPRControl {
+public:
+    using TPRControl::TPRControl;
+    std::string ClassName() const override { return "TButton"; }
+};
+
+std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.message();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+// ---- Margins ---------------------------------------------------------------
+
+enum class TSide { Left, Top, Right, Bottom };
+
+struct TMarginCase {
+    const char* name;
+    int pageWidth;
+    int pageHeight;
+    TSide side;
+    int value;
+    int expected;
+};
+
+class MarginTest : public ::testing::TestWithParam<TMarginCase> {};
+
+TEST_P(MarginTest, MeasuredAgainstTheWidth)
+{
+    const TMarginCase& c = GetParam();
+    TPRPage page("PRPage1");
+    page.SetBounds(0, 0, c.pageWidth, c.pageHeight);
+    switch (c.side) {
+    case TSide::Left: page.SetMarginLeft(c.value); EXPECT_EQ(page.MarginLeft(), c.expected); break;
+    case TSide::Top: page.SetMarginTop(c.value); EXPECT_EQ(page.MarginTop(), c.expected); break;
+    case TSide::Right: page.SetMarginRight(c.value); EXPECT_EQ(page.MarginRight(), c.expected); break;
+    case TSide::Bottom: page.SetMarginBottom(c.value); EXPECT_EQ(page.MarginBottom(), c.expected); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, MarginTest,
+    ::testing::Values(
+        TMarginCase{"half_width_ignored", 794, 1123, TSide::Left, 397, 32},
+        TMarginCase{"below_half_accepted", 794, 1123, TSide::Left, 396, 396},
+        TMarginCase{"right_half_width_ignored", 794, 1123, TSide::Right, 397, 32},
+        TMarginCase{"top_against_width", 596, 842, TSide::Top, 298, 32},
+        TMarginCase{"top_below_half_width", 596, 842, TSide::Top, 297, 297},
+        TMarginCase{"bottom_against_width", 596, 842, TSide::Bottom, 300, 32},
+        TMarginCase{"negative_ignored", 794, 1123, TSide::Top, -1, 32},
+        TMarginCase{"zero_accepted", 794, 1123, TSide::Bottom, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageLayout, NewPageSizeAndMargins)
+{
+    TPRPage page;
+    EXPECT_EQ(page.Width(), 596);
+    EXPECT_EQ(page.Height(), 842);
+    EXPECT_EQ(page.MarginTop(), 32);
+    EXPECT_EQ(page.MarginLeft(), 32);
+    EXPECT_EQ(page.MarginRight(), 32);
+    EXPECT_EQ(page.MarginBottom(), 32);
+}
+
+TEST(PageLayout, FillingChildLiesInsideMarginsAndFrame)
+{
+    TPRPage page;
+    page.SetBounds(727, 291, 794, 1123);
+    TPRGridPanel grid("PRGridPanel1");
+    grid.SetParent(&page);
+    grid.SetAlign(TAlign::alClient);
+    EXPECT_EQ(grid.BoundsRect(), (TRect{33, 33, 761, 1090}));
+    // The inner panel fills the one cell.
+    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (TRect{0, 0, 728, 1057}));
+
+    // A new margin aligns the children again.
+    page.SetMarginLeft(100);
+    EXPECT_EQ(grid.BoundsRect(), (TRect{101, 33, 761, 1090}));
+}
+
+TEST(PageLayout, TopAndLeftAlignedChildrenShareTheArea)
+{
+    TPRPage page;
+    page.SetBounds(0, 0, 400, 300);
+    TPRPanel top("top");
+    top.SetHeight(50);
+    top.SetAlign(TAlign::alTop);
+    top.SetParent(&page);
+    TPRPanel left("left");
+    left.SetWidth(40);
+    left.SetAlign(TAlign::alLeft);
+    left.SetParent(&page);
+    TPRPanel rest("rest");
+    rest.SetAlign(TAlign::alClient);
+    rest.SetParent(&page);
+    EXPECT_EQ(top.BoundsRect(), (TRect{33, 33, 367, 83}));
+    EXPECT_EQ(left.BoundsRect(), (TRect{33, 83, 73, 267}));
+    EXPECT_EQ(rest.BoundsRect(), (TRect{73, 83, 367, 267}));
+}
+
+// ---- Grid panel counts -----------------------------------------------------
+
+TEST(GridCounts, ColumnsAreAtLeastTenPixelsWide)
+{
+    TPRGridPanel grid;
+    grid.SetBounds(0, 0, 728, 1057);
+    grid.SetColCount(72);
+    EXPECT_EQ(grid.ColCount(), 72);
+    EXPECT_EQ(MessageOf([&] { grid.SetColCount(73); }), "invalid colcount");
+    EXPECT_EQ(MessageOf([&] { grid.SetColCount(0); }), "invalid colcount");
+    EXPECT_EQ(MessageOf([&] { grid.SetColCount(-3); }), "invalid colcount");
+    EXPECT_EQ(grid.ColCount(), 72);
+
+    grid.SetRowCount(105);
+    EXPECT_EQ(grid.RowCount(), 105);
+    EXPECT_EQ(MessageOf([&] { grid.SetRowCount(106); }), "invalid rowcount");
+    EXPECT_EQ(MessageOf([&] { grid.SetRowCount(0); }), "invalid rowcount");
+    EXPECT_EQ(grid.RowCount(), 105);
+}
+
+TEST(GridCounts, SameValueDoesNothingEvenWhenTooNarrow)
+{
+    TPRGridPanel grid;
+    grid.SetBounds(0, 0, 5, 5);
+    EXPECT_NO_THROW(grid.SetColCount(1));
+    EXPECT_NO_THROW(grid.SetRowCount(1));
+}
+
+TEST(GridCounts, InnerPanelIsOneCell)
+{
+    TPRGridPanel grid;
+    grid.SetBounds(0, 0, 300, 200);
+    grid.SetColCount(3);
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (TRect{0, 0, 100, 100}));
+    grid.SetColCount(7);  // 300 div 7 = 42
+    EXPECT_EQ(grid.ChildPanel()->Width(), 42);
+}
+
+// ---- Grid print order ------------------------------------------------------
+
+struct TGridOrderCase {
+    const char* name;
+    TPrintDirection direction;
+    std::vector<std::string> cells;  // "col,row@left,top" in print order
+};
+
+class GridOrderTest : public ::testing::TestWithParam<TGridOrderCase> {};
+
+TEST_P(GridOrderTest, CellsAndOrigins)
+{
+    TPrintLog log;
+    TPRGridPanel grid("grid");
+    grid.SetBounds(0, 0, 300, 200);
+    grid.SetColCount(3);
+    grid.SetRowCount(2);
+    grid.SetPrintDirection(GetParam().direction);
+    TRecordingItem item("item", log);
+    item.SetParent(&grid);
+
+    std::vector<std::string> cells;
+    grid.BeforePrint = [&](TPRGridPanel* sender, TPRCanvas*, const TRect& rect) {
+        EXPECT_EQ(sender, &grid);
+        log.push_back(Entry("before", rect));
+    };
+    grid.BeforePrintChild = [&](TPRGridPanel*, TPRCanvas*, int col, int row, const TRect& rect) {
+        cells.push_back(std::to_string(col) + "," + std::to_string(row) + "@" + std::to_string(rect.left) + "," +
+                        std::to_string(rect.top));
+        EXPECT_EQ(rect.width(), 100);
+        EXPECT_EQ(rect.height(), 100);
+    };
+    int after = 0;
+    grid.AfterPrintChild = [&](TPRGridPanel*, TPRCanvas*, int, int, const TRect&) { ++after; };
+    grid.AfterPrint = [&](TPRGridPanel*, TPRCanvas*, const TRect& rect) { log.push_back(Entry("after", rect)); };
+
+    grid.Print(nullptr, {10, 20, 310, 220});
+
+    EXPECT_EQ(cells, GetParam().cells);
+    EXPECT_EQ(after, 6);
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_EQ(log.front(), "before@10,20");
+    EXPECT_EQ(log.back(), "after@10,20");
+    // The inner panel's item prints once per cell, at the cell's origin.
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ("item@" + cells[i].substr(cells[i].find('@') + 1), log[i + 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, GridOrderTest,
+    ::testing::Values(
+        TGridOrderCase{"pdHorz", TPrintDirection::pdHorz,
+                       {"0,0@10,20", "1,0@110,20", "2,0@210,20", "0,1@10,120", "1,1@110,120", "2,1@210,120"}},
+        TGridOrderCase{"pdVert", TPrintDirection::pdVert,
+                       {"0,0@10,20", "0,1@10,120", "1,0@110,20", "1,1@110,120", "2,0@210,20", "2,1@210,120"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridCells, OriginsTruncateTowardZero)
+{
+    const auto cells = GridCells(100, 10, 3, 1, TPrintDirection::pdHorz);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].dx, 33);
+    EXPECT_EQ(cells[2].dx, 66);
+}
+
+// ---- Control order and printing --------------------------------------------
+
+TEST(ControlOrder, ItemsBeforePanelsEachInOrderOfAdding)
+{
+    TPrintLog log;
+    TPRPage page;
+    TRecordingPanel outer("outer", log);
+    outer.SetParent(&page);
+    outer.SetBounds(50, 60, 300, 300);
+    TRecordingPanel sub("sub", log);
+    sub.SetParent(&outer);
+    sub.SetBounds(5, 5, 100, 100);
+    TRecordingItem first("first", log);
+    first.SetParent(&outer);
+    first.SetBounds(1, 2, 10, 10);
+    TRecordingItem second("second", log);
+    second.SetParent(&outer);
+    second.SetBounds(3, 4, 10, 10);
+    TRecordingItem inner("inner", log);
+    inner.SetParent(&sub);
+    inner.SetBounds(7, 8, 10, 10);
+
+    const auto controls = outer.Controls();
+    ASSERT_EQ(controls.size(), 3u);
+    EXPECT_EQ(controls[0], &first);
+    EXPECT_EQ(controls[1], &second);
+    EXPECT_EQ(controls[2], &sub);
+
+    outer.Print(nullptr, outer.BoundsRect());
+    EXPECT_EQ(log, (TPrintLog{"outer@50,60", "first@51,62", "second@53,64", "sub@55,65", "inner@62,73"}));
+}
+
+TEST(ControlOrder, StackingOrderCanChange)
+{
+    TPRPanel panel;
+    TPRItem a("a"), b("b");
+    a.SetParent(&panel);
+    b.SetParent(&panel);
+    a.BringToFront();
+    EXPECT_EQ(panel.Controls(), (std::vector<TPRControl*>{&b, &a}));
+    a.SendToBack();
+    EXPECT_EQ(panel.Controls(), (std::vector<TPRControl*>{&a, &b}));
+}
+
+TEST(ControlOrder, UnprintableItemsAndOtherControlsAreSkipped)
+{
+    TPrintLog log;
+    TPRPanel panel;
+    TRecordingItem hidden("hidden", log);
+    hidden.SetParent(&panel);
+    hidden.SetPrintable(false);
+    TRecordingItem shown("shown", log);
+    shown.SetParent(&panel);
+    TButton button("Button1");
+    button.SetParent(&panel);
+    panel.Print(nullptr, panel.BoundsRect());
+    EXPECT_EQ(log, (TPrintLog{"shown@0,0"}));
+}
+
+TEST(ControlOrder, ADestroyedChildLeavesItsParent)
+{
+    TPRPanel panel;
+    {
+        TPRItem item;
+        item.SetParent(&panel);
+        EXPECT_EQ(panel.Controls().size(), 1u);
+    }
+    EXPECT_TRUE(panel.Controls().empty());
+}
+
+// ---- Parent rules ----------------------------------------------------------
+
+TEST(ParentRules, GridPanelLivesOnPagesAndPanels)
+{
+    TPRGridPanel grid;
+    TPRPage page;
+    TPRPanel panel;
+    EXPECT_NO_THROW(grid.SetParent(&page));
+    EXPECT_NO_THROW(grid.SetParent(&panel));
+    EXPECT_NO_THROW(grid.SetParent(nullptr));
+
+    TPRItem item;
+    EXPECT_EQ(MessageOf([&] { grid.SetParent(&item); }), "TPRPage can not set on TPRItem");
+    TButton button;
+    EXPECT_EQ(MessageOf([&] { grid.SetParent(&button); }), "TPRPage can not set on TButton");
+    EXPECT_EQ(grid.Parent(), nullptr);
+}
+
+TEST(ParentRules, ItemLivesOnPanelsOnly)
+{
+    TPRItem item;
+    TPRPage page;
+    EXPECT_EQ(MessageOf([&] { item.SetParent(&page); }), "this component must set on TPRPanel");
+    TButton button;
+    EXPECT_EQ(MessageOf([&] { item.SetParent(&button); }), "this component must set on TPRPanel");
+    EXPECT_EQ(item.Parent(), nullptr);
+
+    TPRGridPanel grid;
+    item.SetParent(&grid);
+    EXPECT_EQ(item.Parent(), grid.ChildPanel());
+    EXPECT_NO_THROW(item.SetParent(nullptr));
+    EXPECT_EQ(item.Parent(), nullptr);
+}
+
+TEST(ParentRules, ParentPageThroughPanels)
+{
+    TPRPage page;
+    TPRGridPanel grid;
+    grid.SetParent(&page);
+    TPRItem item;
+    item.SetParent(&grid);
+    EXPECT_EQ(item.ParentPage(), &page);
+    EXPECT_EQ(grid.ParentPage(), &page);
+    TPRPanel loose;
+    EXPECT_EQ(loose.ParentPage(), nullptr);
+}
+
+TEST(ItemDefaults, SizeAndPrintable)
+{
+    TPRItem item;
+    EXPECT_EQ(item.Width(), 100);
+    EXPECT_EQ(item.Height(), 30);
+    EXPECT_TRUE(item.Printable());
+    TPRPanel panel;
+    EXPECT_EQ(panel.Height(), 100);
+}
