@@ -1,4 +1,15 @@
+#include "app/HelpComponent.h"
 #include "app/PrincipalForm.h"
+#include "app/ProposForm.h"
+#include "app/WindowSet.h"
 
-void TPrincipalForm::Image30Click() {}
-void TPrincipalForm::Image33Click() {}
+void TPrincipalForm::Image30Click()
+{
+    Windows().ProposForm->exec();
+}
+
+void TPrincipalForm::Image33Click()
+{
+    if (HHComp1)
+        HHComp1->DisplayIndex();
+}

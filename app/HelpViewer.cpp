@@ -1,0 +1,123 @@
+#include "app/HelpViewer.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+const QString THelpViewer::kIndexPage = QStringLiteral("index-alphabetique.html");
+
+THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Aide de Corvelune"));
+    resize(720, 560);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    auto* back = new QPushButton(QStringLiteral("Précédent"), this);
+    auto* forward = new QPushButton(QStringLiteral("Suivant"), this);
+    auto* home = new QPushButton(QStringLiteral("Sommaire"), this);
+    auto* index = new QPushButton(QStringLiteral("Index"), this);
+    for (QPushButton* button : {back, forward, home, index})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+    layout->addWidget(browser_);
+
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+    connect(home, &QPushButton::clicked, this, [this]() { showSibling(contextPage(0)); });
+    connect(index, &QPushButton::clicked, this, [this]() { showSibling(kIndexPage); });
+    // Addresses outside the help (web, mail) go to the desktop.
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (!url.isLocalFile() && !url.isRelative()) {
+            QDesktopServices::openUrl(url);
+            browser_->setSource(browser_->source());
+        }
+    });
+    back->setEnabled(false);
+    forward->setEnabled(false);
+}
+
+void THelpViewer::showSibling(const QString& page)
+{
+    const QUrl shown = browser_->source();
+    if (shown.isLocalFile())
+        browser_->setSource(QUrl::fromLocalFile(QFileInfo(shown.toLocalFile()).dir().filePath(page)));
+}
+
+QString THelpViewer::contextPage(int context)
+{
+    return context == 0 ? QStringLiteral("index.html") : QString();
+}
+
+QUrl THelpViewer::currentPage() const
+{
+    return browser_->source();
+}
+
+QString THelpViewer::resolve(const QString& helpFile)
+{
+    if (QFileInfo(helpFile).isAbsolute())
+        return helpFile;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(helpFile);
+}
+
+void THelpViewer::showIndex(const QString& helpFile)
+{
+    showPage(helpFile, kIndexPage);
+}
+
+void THelpViewer::showContext(const QString& helpFile, int context)
+{
+    const QString page = contextPage(context);
+    if (page.isEmpty()) {
+        browser_->setSource(QUrl());
+        browser_->setHtml(QStringLiteral("<p>La rubrique d'aide n&deg; %1 est introuvable.</p>").arg(context));
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    showPage(helpFile, page);
+}
+
+void THelpViewer::showPage(const QString& helpFile, const QString& page)
+{
+    const QFileInfo start(resolve(helpFile));
+    const QString path = start.dir().filePath(page);
+    if (QFileInfo::exists(path)) {
+        browser_->setSearchPaths({start.absolutePath()});
+        browser_->setSource(QUrl::fromLocalFile(path));
+    } else {
+        browser_->setSource(QUrl());
+        browser_->setHtml(QStringLiteral("<p>Impossible d'ouvrir le fichier d'aide %1.</p>").arg(path.toHtmlEscaped()));
+    }
+    if (!placed_) {
+        placed_ = true;
+        if (parentWidget()) {
+            const QRect owner = parentWidget()->window()->frameGeometry();
+            move(owner.topLeft() + QPoint(40, 40));
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void THelpViewer::closeAll()
+{
+    close();
+}
