@@ -1,0 +1,334 @@
+// The report document: properties and their setters, the open/print/write
+// cycle, whole-or-nothing files, and the page walk down to the items.
+#include "ReportTestSupport.h"
+
+#include "common/Errors.h"
+#include "pdf/PdfDoc.h"
+#include "pdf/report/PRItem.h"
+#include "pdf/report/PRPanels.h"
+#include "pdf/report/PReport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+TPdfDateTime FixedTime()
+{
+    return {2024, 1, 31, 12, 0, 0};
+}
+
+class ReportDocumentTest : public ::testing::Test {
+protected:
+    ReportDocumentTest()
+    {
+        report.SetClock(FixedTime);
+        report.SetFileName(folder.File("out.pdf"));
+    }
+
+    TTempFolder folder;
+    TPReport report;
+    TPRPage page{"PRPage1"};
+};
+
+}  // namespace
+
+TEST(ReportDefaults, Properties)
+{
+    TPReport report;
+    EXPECT_EQ(report.FileName(), "default.pdf");
+    EXPECT_EQ(report.Author(), "");
+    EXPECT_EQ(report.ModDate(), 0);
+    EXPECT_EQ(report.PageLayout(), TPdfPageLayout::plSinglePage);
+    EXPECT_EQ(report.PageMode(), TPdfPageMode::pmUseNone);
+    EXPECT_EQ(report.NonFullScreenPageMode(), TPdfPageMode::pmUseNone);
+    EXPECT_EQ(report.CompressionMethod(), TPdfCompressionMethod::cmNone);
+    EXPECT_FALSE(report.UseOutlines());
+    EXPECT_TRUE(report.ViewerPreference().empty());
+    EXPECT_FALSE(report.HasDocument());
+    EXPECT_EQ(report.Canvas()->PdfCanvas, nullptr);
+    // Created now: within a minute of the local clock.
+    EXPECT_NEAR(report.CreationDate(), LocalDateTimeNow(), 1.0 / 1440);
+}
+
+TEST(ReportDefaults, FullScreenIsNotANonFullScreenMode)
+{
+    TPReport report;
+    report.SetNonFullScreenPageMode(TPdfPageMode::pmUseThumbs);
+    EXPECT_EQ(report.NonFullScreenPageMode(), TPdfPageMode::pmUseThumbs);
+    report.SetNonFullScreenPageMode(TPdfPageMode::pmFullScreen);
+    EXPECT_EQ(report.NonFullScreenPageMode(), TPdfPageMode::pmUseNone);
+}
+
+TEST(ReportDates, StoredDateOfTheExportWindow)
+{
+    const TPdfDateTime parts = DateTimeToParts(40062.9296554977);
+    EXPECT_EQ(parts.year, 2009);
+    EXPECT_EQ(parts.month, 9);
+    EXPECT_EQ(parts.day, 6);
+    EXPECT_EQ(parts.hour, 22);
+    EXPECT_EQ(parts.minute, 18);
+    EXPECT_EQ(parts.second, 42);
+    EXPECT_NEAR(DateTimeFromParts(parts), 40062.9296554977, 1e-5);
+}
+
+// ---- Setters while a document is open ---------------------------------------
+
+struct TSetterCase {
+    const char* name;
+    std::function<void(TPReport&)> set;
+    std::function<bool(const TPReport&)> unchanged;
+    const char* message;
+};
+
+class OpenSetterTest : public ::testing::TestWithParam<TSetterCase> {};
+
+TEST_P(OpenSetterTest, FailsAndKeepsTheValue)
+{
+    TPReport report;
+    report.BeginDoc();
+    try {
+        GetParam().set(report);
+        FAIL() << "no error";
+    } catch (const EPdfInvalidOperation& error) {
+        EXPECT_EQ(error.message(), GetParam().message);
+    }
+    EXPECT_TRUE(GetParam().unchanged(report));
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, OpenSetterTest,
+    ::testing::Values(
+        TSetterCase{"Author", [](TPReport& r) { r.SetAuthor("a"); }, [](const TPReport& r) { return r.Author().empty(); },
+                    "SetAuthor --invalid operation."},
+        TSetterCase{"CreationDate", [](TPReport& r) { r.SetCreationDate(1); },
+                    [](const TPReport& r) { return r.CreationDate() != 1; }, "SetCreationDate --invalid operation."},
+        TSetterCase{"Creator", [](TPReport& r) { r.SetCreator("c"); },
+                    [](const TPReport& r) { return r.Creator().empty(); }, "SetCreator --invalid operation."},
+        TSetterCase{"Keywords", [](TPReport& r) { r.SetKeywords("k"); },
+                    [](const TPReport& r) { return r.Keywords().empty(); }, "SetKeyWords --invalid operation."},
+        TSetterCase{"ModDate", [](TPReport& r) { r.SetModDate(2); }, [](const TPReport& r) { return r.ModDate() == 0; },
+                    "SetModDate --invalid operation."},
+        TSetterCase{"Subject", [](TPReport& r) { r.SetSubject("s"); },
+                    [](const TPReport& r) { return r.Subject().empty(); }, "SetSubject --invalid operation."},
+        TSetterCase{"Title", [](TPReport& r) { r.SetTitle("t"); }, [](const TPReport& r) { return r.Title().empty(); },
+                    "SetTitle --invalid operation."},
+        TSetterCase{"PageLayout", [](TPReport& r) { r.SetPageLayout(TPdfPageLayout::plOneColumn); },
+                    [](const TPReport& r) { return r.PageLayout() == TPdfPageLayout::plSinglePage; },
+                    "SetPageLayout --invalid operation."},
+        TSetterCase{"PageMode", [](TPReport& r) { r.SetPageMode(TPdfPageMode::pmUseThumbs); },
+                    [](const TPReport& r) { return r.PageMode() == TPdfPageMode::pmUseNone; },
+                    "SetPageMode --invalid operation."},
+        TSetterCase{"NonFullScreenPageMode", [](TPReport& r) { r.SetNonFullScreenPageMode(TPdfPageMode::pmUseThumbs); },
+                    [](const TPReport& r) { return r.NonFullScreenPageMode() == TPdfPageMode::pmUseNone; },
+                    "SetNonFullScreenPageMode --invalid operation."},
+        TSetterCase{"UseOutlines", [](TPReport& r) { r.SetUseOutlines(true); },
+                    [](const TPReport& r) { return !r.UseOutlines(); }, "SetUseOutlines --invalid operation."},
+        TSetterCase{"ViewerPreference",
+                    [](TPReport& r) { r.SetViewerPreference({TPdfViewerPreference::vpFitWindow}); },
+                    [](const TPReport& r) { return r.ViewerPreference().empty(); },
+                    "SetViewerPreference --invalid operation."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportDocumentTest, FileNameAndCompressionMayChangeWhileOpen)
+{
+    report.BeginDoc();
+    report.Print(&page);
+    report.SetCompressionMethod(TPdfCompressionMethod::cmNone);
+    report.SetFileName(folder.File("other.pdf"));
+    report.EndDoc();
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.pdf")));
+    EXPECT_EQ(ReadBytes(folder.File("other.pdf")).substr(0, 8), "%PDF-1.2");
+}
+
+// ---- The document cycle -----------------------------------------------------
+
+TEST_F(ReportDocumentTest, EndDocWithoutDocumentFails)
+{
+    try {
+        report.EndDoc();
+        FAIL() << "no error";
+    } catch (const EInvalidOperation& error) {
+        EXPECT_EQ(error.message(), "document is null..");
+    }
+}
+
+TEST_F(ReportDocumentTest, EmptyPageGivesItsSizeAsMediaBox)
+{
+    page.SetBounds(727, 291, 794, 1123);
+    report.BeginDoc();
+    report.Print(&page);
+    EXPECT_EQ(report.PageCount(), 1);
+    report.EndDoc();
+    EXPECT_FALSE(report.HasDocument());
+
+    const std::string bytes = ReadBytes(report.FileName());
+    EXPECT_NE(bytes.find("/MediaBox [0 0 794 1123 ]"), std::string::npos);
+    EXPECT_NE(bytes.find("/PageMode /UseNone\r\n/PageLayout /SinglePage"), std::string::npos);
+    // Both dates come from the clock, not from the report's properties.
+    EXPECT_NE(bytes.find("/CreationDate (D:20240131120000)"), std::string::npos);
+    EXPECT_NE(bytes.find("/ModDate (D:20240131120000)"), std::string::npos);
+    EXPECT_NE(bytes.find("/Author ()"), std::string::npos);
+    EXPECT_EQ(RunCommand("qpdf --check '" + report.FileName() + "' >/dev/null 2>&1"), 0);
+}
+
+TEST_F(ReportDocumentTest, SecondBeginDocDiscardsTheFirstDocument)
+{
+    page.SetBounds(0, 0, 500, 400);
+    report.BeginDoc();
+    report.Print(&page);
+    report.Print(&page);
+    report.BeginDoc();
+    TPRPage second;
+    second.SetBounds(0, 0, 794, 1123);
+    report.Print(&second);
+    report.EndDoc();
+
+    const std::string bytes = ReadBytes(report.FileName());
+    EXPECT_EQ(bytes.find("/MediaBox [0 0 500 400 ]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Count 1"), std::string::npos);
+    std::string info;
+    ASSERT_EQ(RunCommand("pdfinfo '" + report.FileName() + "' 2>&1", &info), 0);
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    EXPECT_NE(info.find("794 x 1123 pts"), std::string::npos) << info;
+}
+
+TEST_F(ReportDocumentTest, SavingWithoutPageWritesNoFileAndKeepsTheDocument)
+{
+    WriteBytes(report.FileName(), "old content");
+    report.BeginDoc();
+    try {
+        report.EndDoc();
+        FAIL() << "no error";
+    } catch (const EPdfInvalidOperation& error) {
+        EXPECT_EQ(error.message(), "SaveToStream --there is no document to save.");
+    }
+    EXPECT_TRUE(report.HasDocument());
+    EXPECT_EQ(ReadBytes(report.FileName()), "old content");
+}
+
+TEST_F(ReportDocumentTest, UnwritableFolderLeavesNothingBehind)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const std::string target = folder.File("locked/out.pdf");
+    std::filesystem::create_directory(folder.Path() / "locked");
+    WriteBytes(target, "old content");
+    std::filesystem::permissions(folder.Path() / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    report.SetFileName(target);
+    report.BeginDoc();
+    report.Print(&page);
+    try {
+        report.EndDoc();
+        FAIL() << "no error";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.message(), "Impossible de créer le fichier " + target);
+    }
+    EXPECT_TRUE(report.HasDocument());
+    EXPECT_EQ(ReadBytes(target), "old content");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path() / "locked"))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+
+    // The open document is written once the path is writable.
+    report.SetFileName(folder.File("out.pdf"));
+    report.EndDoc();
+    EXPECT_FALSE(report.HasDocument());
+}
+
+TEST_F(ReportDocumentTest, MissingFolderFailsWithTheFileCreationMessage)
+{
+    const std::string target = folder.File("absent/out.pdf");
+    report.SetFileName(target);
+    report.BeginDoc();
+    report.Print(&page);
+    try {
+        report.EndDoc();
+        FAIL() << "no error";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.message(), "Impossible de créer le fichier " + target);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "absent"));
+}
+
+TEST_F(ReportDocumentTest, OutlineRootLivesWithTheDocument)
+{
+    report.SetUseOutlines(true);
+    report.BeginDoc();
+    ASSERT_NE(report.OutlineRoot(), nullptr);
+    EXPECT_EQ(report.Doc()->GetOutlineRoot()->Reference.get(), report.OutlineRoot());
+    EXPECT_EQ(report.OutlineRoot()->Entry(), report.Doc()->GetOutlineRoot());
+    report.Print(&page);
+    report.EndDoc();
+    EXPECT_EQ(report.OutlineRoot(), nullptr);
+    EXPECT_NE(ReadBytes(report.FileName()).find("/Type /Outlines"), std::string::npos);
+}
+
+TEST_F(ReportDocumentTest, CatalogTakesTheViewerSettings)
+{
+    report.SetNonFullScreenPageMode(TPdfPageMode::pmUseOutlines);
+    report.SetViewerPreference({TPdfViewerPreference::vpHideToolbar, TPdfViewerPreference::vpCenterWindow});
+    report.SetTitle("Vacances");
+    report.BeginDoc();
+    report.Print(&page);
+    report.EndDoc();
+    const std::string bytes = ReadBytes(report.FileName());
+    EXPECT_NE(bytes.find("/NonFullScreenPageMode /UseOutlines"), std::string::npos);
+    EXPECT_NE(bytes.find("/HideToolbar true"), std::string::npos);
+    EXPECT_NE(bytes.find("/CenterWindow true"), std::string::npos);
+    EXPECT_NE(bytes.find("/Title (Vacances)"), std::string::npos);
+}
+
+// ---- The page walk ---------------------------------------------------------
+
+namespace {
+
+class TRecordingItem : public TPRItem {
+public:
+    using TPRItem::TPRItem;
+    void Print(TPRCanvas* canvas, const TRect& rect) override
+    {
+        canvases.push_back(canvas);
+        rects.push_back(rect);
+    }
+    std::vector<TPRCanvas*> canvases;
+    std::vector<TRect> rects;
+};
+
+}  // namespace
+
+TEST_F(ReportDocumentTest, PrintWalksPagePanelsAndItems)
+{
+    page.SetBounds(727, 291, 794, 1123);
+    TPRGridPanel grid("PRGridPanel1");
+    grid.SetParent(&page);
+    grid.SetAlign(TAlign::alClient);
+    TRecordingItem item("item");
+    item.SetParent(&grid);
+    item.SetBounds(490, 768, 217, 217);
+
+    std::vector<std::string> events;
+    page.OnPrintPage = [&](TPRPage* sender, TPRCanvas* canvas) {
+        EXPECT_EQ(sender, &page);
+        EXPECT_EQ(canvas, report.Canvas());
+        EXPECT_NE(canvas->PdfCanvas, nullptr);
+        events.push_back("page");
+    };
+    grid.BeforePrint = [&](TPRGridPanel*, TPRCanvas*, const TRect& rect) {
+        EXPECT_EQ(rect, (TRect{33, 33, 761, 1090}));
+        events.push_back("grid");
+    };
+
+    report.BeginDoc();
+    report.Print(&page);
+    report.EndDoc();
+
+    EXPECT_EQ(events, (std::vector<std::string>{"page", "grid"}));
+    ASSERT_EQ(item.rects.size(), 1u);
+    EXPECT_EQ(item.rects[0], (TRect{523, 801, 740, 1018}));
+    EXPECT_EQ(item.canvases[0], report.Canvas());
+}
