@@ -1,0 +1,45 @@
+#include "imaging/Metafile.h"
+
+#include "imaging/MetafilePlayer.h"
+#include "imaging/readers/ByteCursor.h"
+#include "imaging/readers/ReaderErrors.h"
+
+#include <QPainter>
+
+std::unique_ptr<TMetafile> TMetafile::fromBytes(const QByteArray& bytes)
+{
+    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    auto first = in.u32le();
+    in.skip(36);
+    auto signature = in.u32le();
+    if (!first)
+        throwBadPicture();
+    const bool enhanced = *first == 1 && signature && *signature == kEmfSignature;
+    TMetafileLayout layout = enhanced ? layoutEnhancedMetafile(bytes) : layoutWindowsMetafile(bytes);
+    checkRasterSize(layout.width, layout.height, 4);
+    return std::make_unique<TMetafile>(bytes, layout);
+}
+
+void TMetafile::draw(QPainter& painter, const QRect& dest) const
+{
+    if (dest.isEmpty() || empty())
+        return;
+    TMetafilePlayer player(painter, layout_.frame, dest, layout_.pixelsPerMm, layout_.objectSlots);
+    if (layout_.enhanced)
+        playEnhancedMetafile(bytes_, layout_, player);
+    else
+        playWindowsMetafile(bytes_, layout_, player);
+}
+
+QImage TMetafile::toImage() const
+{
+    QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        draw(painter, image.rect());
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}

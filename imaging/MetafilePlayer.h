@@ -1,0 +1,188 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// The drawing side of the metafile interpreter, shared by WMF and EMF: the
+// device context (mapping, objects in use, colours, modes, clipping, path,
+// saved states), the object table, and the drawing primitives in logical
+// coordinates. The record decoders of each format translate records into calls
+// of this class.
+//
+// Coordinates: logical units go through the world transform (EMF only) and
+// the window/viewport mapping into reference-device units; the reference
+// frame (the rectangle of the picture in reference-device units) is scaled
+// onto the destination rectangle.
+
+// A logical font as the records give it.
+struct TLogFont {
+    double height = 0;       // < 0: character height, > 0: cell height, 0: default
+    double escapement = 0;   // tenths of a degree, counter-clockwise
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    QString face;
+};
+
+// A pen, a brush or a font; the other kinds (palettes, regions) only fill a slot.
+struct TGdiObject {
+    enum Kind { Pen, Brush, Font, Other } kind = Other;
+    QPen pen;             // width in logical units; width 0 is one device pixel
+    bool nullPen = false;
+    QBrush brush;         // Qt::NoBrush for the hollow brush
+    TLogFont font;
+};
+
+// GDI constants used by both decoders.
+namespace gdi {
+enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
+enum TextAlign : unsigned { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
+enum ExtTextOption : unsigned { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+constexpr std::uint32_t SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
+                        PATCOPY = 0x00F00021, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062, DSTINVERT = 0x00550009,
+                        NOTSRCCOPY = 0x00330008, PATINVERT = 0x005A0049, MERGECOPY = 0x00C000CA;
+QColor colour(std::uint32_t colorRef);
+TGdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef);
+TGdiObject brush(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatch);
+TGdiObject patternBrush(const QImage& pattern);
+std::optional<TGdiObject> stockObject(std::uint32_t index);
+} // namespace gdi
+
+class TMetafilePlayer {
+public:
+    // frame: the picture's rectangle in reference-device units, drawn onto dest.
+    // pixelsPerMm: reference-device units per millimetre (for the metric mapping modes).
+    TMetafilePlayer(QPainter& painter, const QRectF& frame, const QRect& dest, double pixelsPerMm, int objectSlots);
+    ~TMetafilePlayer();
+
+    // Mapping.
+    void setMapMode(int mode);
+    void setWindowOrg(QPointF org) { state_.windowOrg = org; }
+    void setWindowExt(QPointF ext);
+    void setViewportOrg(QPointF org) { state_.viewportOrg = org; }
+    void setViewportExt(QPointF ext);
+    QPointF windowOrg() const { return state_.windowOrg; }
+    QPointF windowExt() const { return state_.windowExt; }
+    QPointF viewportOrg() const { return state_.viewportOrg; }
+    QPointF viewportExt() const { return state_.viewportExt; }
+    void setWorldTransform(const QTransform& world) { state_.world = world; }
+    const QTransform& worldTransform() const { return state_.world; }
+
+    // Modes and colours.
+    void setTextColour(std::uint32_t colorRef) { state_.textColour = gdi::colour(colorRef); }
+    void setBackgroundColour(std::uint32_t colorRef) { state_.backgroundColour = gdi::colour(colorRef); }
+    void setBackgroundMode(int mode) { state_.opaqueBackground = mode == 2; }
+    void setPolyFillMode(int mode) { state_.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill; }
+    void setTextAlign(unsigned align) { state_.textAlign = align; }
+    void setArcClockwise(bool clockwise) { state_.clockwise = clockwise; }
+    void setMiterLimit(double limit) { state_.miterLimit = limit; }
+
+    // Objects: the table has a fixed number of slots; indices outside it are ignored.
+    int objectSlots() const { return int(objects_.size()); }
+    void createObject(int slot, TGdiObject object);
+    // Puts the object into the lowest free slot (WMF); returns false when the table is full.
+    bool createObjectInFreeSlot(TGdiObject object);
+    void selectObject(int slot);
+    void selectStockObject(std::uint32_t index);
+    void deleteObject(int slot);
+
+    // Saved states; level < 0 is relative to the current level, > 0 absolute.
+    void saveState();
+    void restoreState(int level);
+
+    // Clipping, rectangles in logical units.
+    void intersectClipRect(const QRectF& rect);
+    void excludeClipRect(const QRectF& rect);
+    void offsetClip(QPointF offset); // logical units
+    // Region clipping with rectangles in reference-device units (EMF); mode 1 AND, 2 OR, 3 XOR, 4 DIFF, 5 COPY.
+    void selectClipRects(const std::vector<QRectF>& rects, int mode);
+    void resetClip();
+    void selectClipPath(int mode);
+
+    // Current position and lines.
+    void moveTo(QPointF p);
+    void lineTo(QPointF p);
+    QPointF position() const { return state_.position; }
+
+    // Shapes, in logical units.
+    void rectangle(const QRectF& box);
+    void roundRect(const QRectF& box, QSizeF corner);
+    void ellipse(const QRectF& box);
+    enum class ArcKind { Arc, Chord, Pie, ArcTo };
+    void arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind);
+    void polygon(const std::vector<QPointF>& points);
+    void polyline(const std::vector<QPointF>& points);
+    void polylineTo(const std::vector<QPointF>& points);
+    void polyBezier(const std::vector<QPointF>& points, bool fromCurrent);
+    void polyPolygon(const std::vector<std::vector<QPointF>>& polygons);
+    void polyPolyline(const std::vector<std::vector<QPointF>>& lines);
+    void setPixel(QPointF p, std::uint32_t colorRef);
+
+    // Paths.
+    void beginPath();
+    void endPath() { pathOpen_ = false; }
+    void abortPath();
+    void closeFigure();
+    void fillPath();
+    void strokePath();
+    void strokeAndFillPath();
+
+    // Text at p (logical units); dx: advances per character in logical units.
+    void text(QPointF p, const QString& text, const std::vector<double>& dx, unsigned options, const QRectF& rect);
+
+    // Bitmaps: source rectangle src of image drawn into dest (logical units).
+    void bitmap(const QRectF& dest, const QImage& image, const QRectF& src, std::uint32_t rop);
+    // Fills a rectangle by a raster operation without source (PatBlt).
+    void patternFill(const QRectF& dest, std::uint32_t rop);
+
+private:
+    struct TState {
+        int mapMode = gdi::MM_TEXT;
+        QPointF windowOrg{0, 0}, windowExt{1, 1}, viewportOrg{0, 0}, viewportExt{1, 1};
+        QTransform world;
+        TGdiObject pen, brush, font;
+        QColor textColour = Qt::black, backgroundColour = Qt::white;
+        bool opaqueBackground = true;
+        unsigned textAlign = 0;
+        Qt::FillRule fillRule = Qt::OddEvenFill;
+        QPointF position;
+        bool clockwise = false;
+        double miterLimit = 10;
+        bool clipped = false;
+        QPainterPath clip; // reference-device units
+    };
+
+    QTransform pageTransform() const;       // logical -> reference device (world included)
+    QTransform logicalToDest() const;       // logical -> painter coordinates
+    void applyClip();
+    QPen effectivePen(const QTransform& logicalToDevice) const;
+    void drawShape(const QPainterPath& path, bool fill, bool stroke);
+    void addToPath(const QPainterPath& path);
+    QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, ArcKind kind) const;
+
+    QPainter& painter_;
+    QTransform base_;          // the painter's own transform on entry
+    QTransform deviceToDest_;  // reference device -> painter coordinates (before base_)
+    QPainterPath destClip_;    // the destination rectangle, with the painter's own clip
+    double pixelsPerMm_;
+    TState state_;
+    std::vector<TState> saved_;
+    std::vector<std::optional<TGdiObject>> objects_;
+    bool pathOpen_ = false;
+    QPainterPath path_;        // reference-device units
+};

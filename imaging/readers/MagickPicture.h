@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// Decodes a picture with ImageMagick, the coder forced by name ("TGA", "SGI",
+// "PSD", "PCX", "PBM", "CUT", "PCD", ...): several of our extensions mean
+// something else to its own guessing, and Truevision files carry no magic
+// number. Truevision pictures get their orientation applied. Gives RGB888, or
+// ARGB32 when the picture has an alpha channel; a file the coder rejects raises
+// EInvalidGraphic.
+QImage decodeWithMagick(const QByteArray& bytes, const char* coder);
