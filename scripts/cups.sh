@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# A CUPS scheduler with a PDF queue as the default printer, for the printing
+# test (root only).
+#   cups.sh start   starts cupsd, adds the cups-pdf queue "PDF" as default and
+#                   prints CUPS_PDF_OUT=<folder where the PDFs land>
+#   cups.sh stop    stops the cupsd that `start` started, and waits for it
+set -euo pipefail
+
+pid_file=/tmp/corvelune-cupsd.pid
+out_dir=/tmp/corvelune-cups-pdf
+cups_pdf_conf=/etc/cups/cups-pdf.conf
+
+scheduler_running() {
+  lpstat -r 2>/dev/null | grep -q 'scheduler is running'
+}
+
+start() {
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "cups.sh: starting cupsd needs root" >&2
+    exit 1
+  fi
+  if [[ ! -x /usr/sbin/cupsd ]]; then
+    echo "cups.sh: /usr/sbin/cupsd is missing (package cups)" >&2
+    exit 1
+  fi
+  if [[ ! -f $cups_pdf_conf ]]; then
+    echo "cups.sh: $cups_pdf_conf is missing (package printer-driver-cups-pdf)" >&2
+    exit 1
+  fi
+
+  # Where cups-pdf writes: one folder for every user, written anew each start.
+  mkdir -p "$out_dir"
+  chmod 1777 "$out_dir"
+  sed -i -E "s|^#?Out .*|Out $out_dir|; s|^#?AnonDirName .*|AnonDirName $out_dir|" "$cups_pdf_conf"
+
+  if ! scheduler_running; then
+    # Detached from our output, or a caller reading it would wait for cupsd.
+    setsid /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 &
+    echo $! >"$pid_file"
+    for _ in $(seq 100); do
+      scheduler_running && break
+      sleep 0.1
+    done
+    if ! scheduler_running; then
+      echo "cups.sh: the scheduler did not start" >&2
+      stop
+      exit 1
+    fi
+  fi
+
+  lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E
+  lpadmin -d PDF
+  echo "CUPS_PDF_OUT=$out_dir"
+}
+
+stop() {
+  [[ -f $pid_file ]] || return 0
+  local pid
+  pid=$(cat "$pid_file")
+  rm -f "$pid_file"
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop) stop ;;
+  *)
+    echo "usage: $0 start|stop" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "imaging/Picture.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// A picture of one strong colour, easy to find on a rendered page.
+TPicture solidPicture(int width, int height, QColor color);
+
+// Runs a program; returns its standard output, or nothing when it cannot run
+// or fails. The standard error goes to *error when given.
+std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments,
+                                  QByteArray* error = nullptr);
+
+// What pdfinfo says about a PDF file, by key ("Pages", "Page size", "Title").
+QString pdfInfoValue(const QString& pdf, const QString& key);
+
+// The first page of a PDF rendered by pdftoppm at `dpi`.
+QImage renderFirstPage(const QString& pdf, int dpi);
+
+// The bounding box in millimetres, from the paper's top-left edge, of the
+// pixels of `page` inside `regionMm` that are closer to `color` than to white.
+// Empty when there are none.
+QRectF colouredBoxMm(const QImage& page, int dpi, const QRectF& regionMm, QColor color);
+
+// Where the pictures of the two reports lie on paper, in millimetres.
+QRectF singleSlotMm();
+QRectF gridSquareMm(int slot);  // slot 1 to 12
+// The rectangle of a W x H picture larger than its box, fitted and centred.
+QRectF fittedMm(const QRectF& box, int width, int height);
+
+// What is wrong with a rendered page of the N-up report showing `count`
+// copies of a W x H picture of `color` (larger than a square), or of the
+// single-image report: every box must lie within 0.3 mm of its place, and
+// nothing coloured elsewhere. Empty when all is well.
+QStringList gridPageProblems(const QImage& page, int dpi, int count, int width, int height, QColor color);
+QStringList singlePageProblems(const QImage& page, int dpi, int width, int height, QColor color);
