@@ -83,6 +83,13 @@ QString dateLabelText(const TFileFacts& facts)
     return shortDateText(*facts.modified);
 }
 
+QString fileExtensionOf(const QString& fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? fileName.mid(dot) : QString();
+}
+
 TFileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize)
 {
     TFileFacts facts;
@@ -93,9 +100,7 @@ TFileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize)
     else if (slash > 0)
         facts.folder = fileName.left(slash);
 
-    const qsizetype dot = facts.name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        facts.extension = facts.name.mid(dot);
+    facts.extension = fileExtensionOf(fileName);
     facts.formatName = formatNameOf(facts.extension);
 
     facts.width = pictureSize.width();

@@ -19,6 +19,10 @@ struct TFileFacts {
     std::optional<QDateTime> modified;  // local time; none when the file cannot be opened
 };
 
+// The extension of a file name: from the last dot of its name part to the
+// end, dot included; empty when the name part has no dot.
+QString fileExtensionOf(const QString& fileName);
+
 TFileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize);
 
 // The format name for an extension with its dot, compared exactly (letter

@@ -1,0 +1,90 @@
+#include "app/ClipboardExchange.h"
+
+#include "app/FileFacts.h"
+#include "common/Errors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/Metafile.h"
+#include "imaging/Picture.h"
+#include "imaging/RasterGraphic.h"
+#include "imaging/Rendering.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+
+namespace {
+
+std::unique_ptr<QMimeData> imageData(const QImage& image)
+{
+    if (image.isNull())
+        return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(image);
+    return data;
+}
+
+}  // namespace
+
+bool copiesRendering(const QString& consultedFileName)
+{
+    const QString extension = fileExtensionOf(consultedFileName);
+    return extension == QLatin1String(".wmf") || extension == QLatin1String(".WMF");
+}
+
+std::unique_ptr<QMimeData> clipboardDataFor(const TPicture& picture)
+{
+    const TGraphic* graphic = picture.graphic();
+    if (!graphic)
+        return nullptr;
+    switch (graphic->kind()) {
+    case TGraphicKind::Icon:
+        throw EClipboardException("Le Presse-papiers ne supporte pas les icônes");
+    case TGraphicKind::Metafile: {
+        const auto& metafile = static_cast<const TMetafile&>(*graphic);
+        if (metafile.fileBytes().isEmpty())
+            return nullptr;
+        auto data = std::make_unique<QMimeData>();
+        data->setData(QString::fromLatin1(metafile.enhanced() ? kEmfMimeType : kWmfMimeType), metafile.fileBytes());
+        return data;
+    }
+    case TGraphicKind::Raster: {
+        const auto& raster = static_cast<const TRasterGraphic&>(*graphic);
+        auto data = imageData(raster.image());
+        if (data && raster.formatName() == QLatin1String("GIF") && !raster.fileBytes().isEmpty())
+            data->setData(QString::fromLatin1(kGifMimeType), raster.fileBytes());
+        return data;
+    }
+    case TGraphicKind::Bitmap:
+    case TGraphicKind::Jpeg:
+        // A JPEG picture gives its raster, decoded first if it has none.
+        return imageData(graphic->toImage());
+    }
+    return nullptr;
+}
+
+void copyPicture(QClipboard& clipboard, const TPicture& picture, const QString& consultedFileName)
+{
+    if (copiesRendering(consultedFileName) && picture.hasGraphic()) {
+        const QImage raster = renderOnWhite(picture);
+        clipboard.clear();
+        if (!raster.isNull())
+            clipboard.setImage(raster);
+        return;
+    }
+    clipboard.clear();
+    std::unique_ptr<QMimeData> data = clipboardDataFor(picture);
+    if (data)
+        clipboard.setMimeData(data.release());
+}
+
+void pastePicture(const QClipboard& clipboard, TPicture& target)
+{
+    target.clear();
+    const QMimeData* data = clipboard.mimeData();
+    if (!data || !data->hasImage())
+        return;
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return;
+    target.setGraphic(std::make_unique<TBitmap>(std::move(image)));
+}
