@@ -1,0 +1,25 @@
+#include "pdf/PdfJpegImage.h"
+
+#include "common/Errors.h"
+#include "imaging/JpegImage.h"
+
+std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(TGraphic* graphic)
+{
+    auto* jpeg = dynamic_cast<TJPEGImage*>(graphic);
+    if (!jpeg)
+        throw EPdfInvalidValue("only jpeg image is allowed.");
+    auto image = std::make_unique<TPdfImage>();
+    // The coded bytes are copied once, never decoded.
+    const std::vector<std::uint8_t>& bytes = jpeg->codedBytes();
+    image->Data().assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+    TPdfDictionary& attributes = image->Attributes();
+    attributes.Put("Type", std::make_unique<TPdfName>("XObject"));
+    attributes.Put("Subtype", std::make_unique<TPdfName>("Image"));
+    attributes.Put("ColorSpace", std::make_unique<TPdfName>("DeviceRGB"));
+    attributes.Put("Width", std::make_unique<TPdfNumber>(jpeg->width()));
+    attributes.Put("Height", std::make_unique<TPdfNumber>(jpeg->height()));
+    attributes.Put("BitsPerComponent", std::make_unique<TPdfNumber>(8));
+    attributes.LookupArray("Filter")->Append(std::make_unique<TPdfName>("DCTDecode"));
+    return image;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "pdf/PdfImages.h"
+
+// "Pdf-Jpeg": a JPEG picture's data embedded unchanged under DCTDecode.
+class TPdfJpegImage : public TPdfImageCreator {
+public:
+    std::unique_ptr<TPdfImage> MakeImage(TGraphic* graphic) override;
+};

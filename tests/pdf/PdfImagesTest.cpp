@@ -1,0 +1,211 @@
+#include "PdfTestSupport.h"
+
+#include "common/Errors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/JpegImage.h"
+#include "pdf/PdfImages.h"
+#include "pdf/PdfJpegImage.h"
+
+#include <gtest/gtest.h>
+
+using namespace pdftest;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        if (!out.empty())
+            out += ' ';
+        out += kHex[static_cast<unsigned char>(c) >> 4];
+        out += kHex[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return out;
+}
+
+// A document holding the images, each drawn at its pixel size.
+std::string SaveWithImages(std::vector<std::unique_ptr<TPdfImage>> images, const std::string& name,
+                           const std::vector<std::string>& jpegs = {})
+{
+    TPdfDoc doc;
+    doc.SetClock(FixedTime);
+    doc.StartDocument();
+    doc.AddPage();
+    float y = 10;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::string imageName = "Img" + std::to_string(i + 1);
+        const int width = images[i]->Attributes().LookupNumber("Width")->Value();
+        const int height = images[i]->Attributes().LookupNumber("Height")->Value();
+        doc.AddImage(imageName, std::move(images[i]));
+        doc.GetCanvas()->DrawXObject(imageName, 10, y, static_cast<float>(width), static_cast<float>(height));
+        y += static_cast<float>(height) + 5;
+    }
+    return SaveChecked(doc, name, jpegs);
+}
+
+std::string Attributes(TPdfImage& image)
+{
+    return Written(image.Attributes());
+}
+
+}
+
+TEST(PdfJpegImage, EmbedsTheJpegDataUnchanged)
+{
+    const std::string jpeg = MakeJpeg(217, 163, 80);
+    TJPEGImage picture;
+    picture.loadFromBytes(Bytes(jpeg));
+    auto image = MakeImageByCreator(&picture, "Pdf-Jpeg");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Attributes(*image), "<<\r\n/Length 0\r\n/Filter [/DCTDecode ]\r\n/Type /XObject\r\n/Subtype /Image\r\n"
+                                  "/ColorSpace /DeviceRGB\r\n/Width 217\r\n/Height 163\r\n/BitsPerComponent 8\r\n>>");
+    EXPECT_TRUE(image->Data() == jpeg);
+    std::vector<std::unique_ptr<TPdfImage>> images;
+    images.push_back(std::move(image));
+    SaveWithImages(std::move(images), "jpeg-217x163", {jpeg});
+}
+
+TEST(PdfJpegImage, EncodesAPictureOnceAndSharesTheBytes)
+{
+    QImage raster(40, 30, QImage::Format_RGB888);
+    raster.fill(qRgb(200, 40, 90));
+    TJPEGImage picture;
+    picture.setCompressionQuality(80);
+    picture.assignRaster(raster);
+    TJPEGImage copy;
+    copy.assign(picture);
+
+    auto first = MakeImageByCreator(&copy, "Pdf-Jpeg");
+    ASSERT_FALSE(picture.data()->bytes.empty());
+    const std::string coded(picture.data()->bytes.begin(), picture.data()->bytes.end());
+    EXPECT_TRUE(first->Data() == coded);
+    auto second = MakeImageByCreator(&picture, "Pdf-Jpeg");
+    EXPECT_TRUE(second->Data() == coded);
+    EXPECT_EQ(first->Attributes().LookupNumber("Width")->Value(), 40);
+
+    std::vector<std::unique_ptr<TPdfImage>> images;
+    images.push_back(std::move(first));
+    images.push_back(std::move(second));
+    SaveWithImages(std::move(images), "jpeg-shared", {coded, coded});
+}
+
+TEST(PdfJpegImage, RefusesOtherGraphics)
+{
+    TBitmap bitmap(QImage(2, 2, QImage::Format_RGB32));
+    for (TGraphic* graphic : {static_cast<TGraphic*>(&bitmap), static_cast<TGraphic*>(nullptr)}) {
+        try {
+            TPdfJpegImage().MakeImage(graphic);
+            ADD_FAILURE();
+        } catch (const EPdfInvalidValue& e) {
+            EXPECT_STREQ(e.what(), "only jpeg image is allowed.");
+        }
+    }
+}
+
+TEST(PdfBitmapImage, RedAndBluePixels)
+{
+    QImage pixels(2, 1, QImage::Format_RGB888);
+    pixels.setPixel(0, 0, qRgb(255, 0, 0));
+    pixels.setPixel(1, 0, qRgb(0, 0, 255));
+    TBitmap bitmap(pixels);
+    auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
+    EXPECT_EQ(Hex(image->Data()), "FF 00 00 00 00 FF");
+    EXPECT_EQ(Attributes(*image), "<<\r\n/Length 0\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
+                                  "/ColorSpace /DeviceRGB\r\n/Width 2\r\n/Height 1\r\n/BitsPerComponent 8\r\n>>");
+    EXPECT_EQ(bitmap.image().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST(PdfBitmapImage, ThirtyTwoBitsBecomeRgb)
+{
+    for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        QImage pixels(3, 2, format);
+        pixels.fill(qRgb(1, 2, 3));
+        pixels.setPixel(2, 1, qRgba(250, 128, 7, 255));
+        TBitmap bitmap(pixels);
+        auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
+        EXPECT_EQ(Hex(image->Data()), "01 02 03 01 02 03 01 02 03 01 02 03 01 02 03 FA 80 07");
+        EXPECT_EQ(image->Attributes().LookupName("ColorSpace")->Value(), "DeviceRGB");
+        std::vector<std::unique_ptr<TPdfImage>> images;
+        images.push_back(std::move(image));
+        SaveWithImages(std::move(images), "bitmap-32-" + std::to_string(format));
+    }
+}
+
+TEST(PdfBitmapImage, OneBitBecomesIndexed)
+{
+    QImage pixels(10, 3, QImage::Format_Mono);
+    pixels.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    pixels.fill(0);
+    pixels.setPixel(1, 0, 1);
+    pixels.setPixel(9, 2, 1);
+    TBitmap bitmap(pixels);
+    auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
+    std::string expected(30, '\0');
+    expected[1] = 1;
+    expected[29] = 1;
+    EXPECT_TRUE(image->Data() == expected);
+    const std::string space = Written(*image->Attributes().Lookup("ColorSpace"));
+    EXPECT_EQ(space.substr(0, 40), "[/Indexed /DeviceRGB 255 <000000 FFFFFF ");
+    EXPECT_EQ(space.size(), 25u + 2 + 256 * 7 + 2);
+    EXPECT_EQ(space.substr(space.size() - 10), "000000 > ]");
+    EXPECT_EQ(image->Attributes().LookupNumber("Width")->Value(), 10);
+    std::vector<std::unique_ptr<TPdfImage>> images;
+    images.push_back(std::move(image));
+    SaveWithImages(std::move(images), "bitmap-1");
+}
+
+TEST(PdfBitmapImage, EightBitPaletteInOrder)
+{
+    QImage pixels(4, 1, QImage::Format_Indexed8);
+    QList<QRgb> palette;
+    for (int i = 0; i < 256; ++i)
+        palette.push_back(qRgb(i, 255 - i, i / 2));
+    pixels.setColorTable(palette);
+    for (int x = 0; x < 4; ++x)
+        pixels.setPixel(x, 0, static_cast<uint>(x * 80));
+    TBitmap bitmap(pixels);
+    auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
+    EXPECT_EQ(Hex(image->Data()), "00 50 A0 F0");
+    const std::string space = Written(*image->Attributes().Lookup("ColorSpace"));
+    EXPECT_EQ(space.substr(25, 15), "<00FF00 01FE00 ");
+    EXPECT_EQ(space.substr(space.size() - 11), "FF007F > ]");
+}
+
+TEST(PdfBitmapImage, IndexedColorSpaceErrors)
+{
+    const auto expect = [](const QImage& bitmap, const char* message) {
+        try {
+            TPdfImageCreator::MakeIndexedColorSpace(bitmap);
+            ADD_FAILURE() << message;
+        } catch (const EPdfInvalidImageFormat& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    };
+    expect(QImage(2, 2, QImage::Format_RGB888), "only 8 bit color image is allowed.");
+    expect(QImage(2, 2, QImage::Format_Indexed8), "failed to get Palette..");
+}
+
+TEST(PdfImageCreators, RegistryAndBaseCreator)
+{
+    TBitmap bitmap(QImage(1, 1, QImage::Format_RGB32));
+    for (const char* name : {"Pdf-Gif", "pdf-jpeg", ""}) {
+        try {
+            MakeImageByCreator(&bitmap, name);
+            ADD_FAILURE() << name;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("AddImage --InvalidImageClassName:") + name);
+        }
+    }
+    EXPECT_EQ(TPdfImageCreator().MakeImage(&bitmap), nullptr);
+    TPdfDoc doc;
+    doc.StartDocument();
+    EXPECT_THROW(doc.AddImage("Img1", TPdfImageCreator().MakeImage(&bitmap)), Exception);
+    EXPECT_THROW(MakeImageByCreator(nullptr, "Pdf-Bitmap"), EConvertError);
+}
