@@ -16,7 +16,7 @@ std::unique_ptr<TMetafile> TMetafile::fromBytes(const QByteArray& bytes)
         throwBadPicture();
     const bool enhanced = *first == 1 && signature && *signature == kEmfSignature;
     TMetafileLayout layout = enhanced ? layoutEnhancedMetafile(bytes) : layoutWindowsMetafile(bytes);
-    checkRasterSize(layout.width, layout.height, 4);
+    checkRasterDimensions(layout.width, layout.height, 4);
     return std::make_unique<TMetafile>(bytes, layout);
 }
 

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
+// A bitmap inside a drawing has no business being bigger than this.
+constexpr std::uint64_t kMaxDibPixels = std::uint64_t(1) << 26;
 
 // Qt's BMP reader does the decoding: the bitmap gets the file header that a
 // .bmp file would carry in front of it.
@@ -30,7 +32,7 @@ QImage decodeAsBmpFile(const std::uint8_t* info, std::size_t infoSize, const std
         width = *w;
         height = *h < 0 ? -std::int64_t(*h) : *h;
     }
-    if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) * 4 > kMaxPictureBytes)
+    if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxDibPixels)
         return {};
 
     const std::size_t total = kFileHeaderSize + infoSize + bitsSize;

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "imaging/JpegImage.h"
 #include "imaging/QtReaders.h"
+#include "imaging/readers/OtherReaders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,7 +39,29 @@ constexpr TPictureReaderRow kPictureReaders[] = {
     {"tiff", readTiffFile},
     {"ppm", readPortableMapFile},
     {"pgm", readPortableMapFile},
-    {"pbm", readPortableMapFile},
+    {"pbm", readPortableBitmapFile},
+    {"wmf", readMetafileFile},
+    {"emf", readMetafileFile},
+    {"tga", readTruevisionFile},
+    {"win", readTruevisionFile},
+    {"vst", readTruevisionFile},
+    {"vda", readTruevisionFile},
+    {"icb", readTruevisionFile},
+    {"sgi", readSgiFile},
+    {"rgb", readSgiFile},
+    {"rgba", readSgiFile},
+    {"bw", readSgiFile},
+    {"rla", readWavefrontFile},
+    {"rpf", readWavefrontFile},
+    {"psd", readPhotoshopFile},
+    {"pdd", readPhotoshopFile},
+    {"pic", readAutodeskFile},
+    {"cel", readAutodeskFile},
+    {"pcx", readZSoftFile},
+    {"pcc", readZSoftFile},
+    {"scr", readZSoftFile},
+    {"pcd", readPhotoCdFile},
+    {"cut", readDrHaloFile},
 };
 
 std::string lowerCase(std::string text)

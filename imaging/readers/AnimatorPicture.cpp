@@ -31,7 +31,7 @@ QImage decodeAnimatorPicture(const QByteArray& bytes)
         throwBadPicture();
     if (*depth != 8 || *compression != 0)
         throwBadPicture();
-    checkRasterSize(*width, *height, 3);
+    checkRasterDimensions(*width, *height, 3);
 
     const std::size_t pixels = std::size_t(*width) * *height;
     if (std::size_t(bytes.size()) < kHeaderSize + kPaletteSize + pixels)
@@ -45,8 +45,7 @@ QImage decodeAnimatorPicture(const QByteArray& bytes)
             rgb[i][c] = level(palette[i * 3 + c]);
 
     QImage image(*width, *height, QImage::Format_RGB888);
-    if (image.isNull())
-        throw EOutOfMemory("Mémoire insuffisante");
+    checkRasterAllocated(image, *width, *height);
     for (int y = 0; y < image.height(); ++y) {
         std::uint8_t* row = image.scanLine(y);
         const std::uint8_t* src = indices + std::size_t(y) * *width;

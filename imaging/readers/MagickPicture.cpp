@@ -13,9 +13,9 @@ void initializeMagick()
     static const bool initialized = [] {
         Magick::InitializeMagick(nullptr);
         // Refuse pictures bigger than our limit before their pixels are allocated.
-        Magick::ResourceLimits::area(kMaxPictureBytes / 4);
-        Magick::ResourceLimits::memory(kMaxPictureBytes);
-        Magick::ResourceLimits::map(kMaxPictureBytes);
+        Magick::ResourceLimits::area(kMaxRasterBytes / 4);
+        Magick::ResourceLimits::memory(kMaxRasterBytes);
+        Magick::ResourceLimits::map(kMaxRasterBytes);
         Magick::ResourceLimits::disk(0);
         return true;
     }();
@@ -26,11 +26,10 @@ QImage toQImage(Magick::Image& picture)
 {
     const int width = int(picture.columns());
     const int height = int(picture.rows());
-    checkRasterSize(width, height, 4);
+    checkRasterDimensions(width, height, 4);
     const bool alpha = picture.matte();
     QImage image(width, height, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    if (image.isNull())
-        throw EOutOfMemory("Mémoire insuffisante");
+    checkRasterAllocated(image, width, height);
 
     // QImage rows are padded to 4 bytes: write row by row, each row in one call.
     for (int y = 0; y < height; ++y)

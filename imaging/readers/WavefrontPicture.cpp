@@ -39,7 +39,7 @@ TRlaLayout readLayout(TByteCursor& in)
     layout.height = int(*top) - int(*bottom) + 1;
     layout.colourChannels = *channels;
     layout.matteChannels = *mattes;
-    checkRasterSize(layout.width, layout.height, 4);
+    checkRasterDimensions(layout.width, layout.height, 4);
     return layout;
 }
 
@@ -90,8 +90,7 @@ QImage decodeWavefrontPicture(const QByteArray& bytes)
 
     const bool matte = layout.matteChannels > 0;
     QImage image(layout.width, layout.height, matte ? QImage::Format_ARGB32 : QImage::Format_RGB888);
-    if (image.isNull())
-        throw EOutOfMemory("Mémoire insuffisante");
+    checkRasterAllocated(image, layout.width, layout.height);
 
     const int channelCount = layout.colourChannels + layout.matteChannels;
     std::vector<std::uint8_t> planes(std::size_t(layout.width) * channelCount);

@@ -1,0 +1,102 @@
+#include "imaging/readers/OtherReaders.h"
+
+#include "imaging/FileReading.h"
+#include "imaging/Metafile.h"
+#include "imaging/QtReaders.h"
+#include "imaging/RasterGraphic.h"
+#include "imaging/readers/AnimatorPicture.h"
+#include "imaging/readers/MagickPicture.h"
+#include "imaging/readers/ReaderErrors.h"
+#include "imaging/readers/WavefrontPicture.h"
+
+namespace {
+
+// Decodes the file's bytes; a decoder's complaint becomes the kind's message.
+template <typename Decode>
+auto decodeFile(const std::string& path, const char* invalidMessage, Decode decode)
+{
+    const QByteArray bytes = readWholeFileBytes(path);
+    try {
+        return decode(bytes);
+    } catch (const EInvalidGraphic&) {
+        throw EInvalidGraphic(invalidMessage);
+    }
+}
+
+std::unique_ptr<TGraphic> readRaster(const std::string& path, const char* formatName, const char* invalidMessage,
+                                     QImage (*decode)(const QByteArray&))
+{
+    QImage image = decodeFile(path, invalidMessage, decode);
+    return std::make_unique<TRasterGraphic>(QString::fromUtf8(formatName), std::move(image));
+}
+
+std::unique_ptr<TGraphic> readWithMagick(const std::string& path, const char* formatName, const char* invalidMessage,
+                                         const char* coder)
+{
+    QImage image = decodeFile(path, invalidMessage, [coder](const QByteArray& bytes) {
+        return decodeWithMagick(bytes, coder);
+    });
+    return std::make_unique<TRasterGraphic>(QString::fromUtf8(formatName), std::move(image));
+}
+
+} // namespace
+
+std::unique_ptr<TGraphic> readTruevisionFile(const std::string& path)
+{
+    return readWithMagick(path, "Truevision", "Image Truevision incorrecte", "TGA");
+}
+
+std::unique_ptr<TGraphic> readSgiFile(const std::string& path)
+{
+    return readWithMagick(path, "SGI", "Image SGI incorrecte", "SGI");
+}
+
+std::unique_ptr<TGraphic> readPhotoshopFile(const std::string& path)
+{
+    return readWithMagick(path, "Photoshop", "Image Photoshop incorrecte", "PSD");
+}
+
+std::unique_ptr<TGraphic> readZSoftFile(const std::string& path)
+{
+    // A .scr is a screen capture in the ZSoft format.
+    return readWithMagick(path, "ZSoft", "Image ZSoft incorrecte", "PCX");
+}
+
+std::unique_ptr<TGraphic> readPhotoCdFile(const std::string& path)
+{
+    return readWithMagick(path, "Kodak Photo CD", "Image Kodak Photo CD incorrecte", "PCD");
+}
+
+std::unique_ptr<TGraphic> readDrHaloFile(const std::string& path)
+{
+    return readWithMagick(path, "Dr. Halo", "Image Dr. Halo incorrecte", "CUT");
+}
+
+std::unique_ptr<TGraphic> readAutodeskFile(const std::string& path)
+{
+    return readRaster(path, "Autodesk", "Image Autodesk incorrecte", decodeAnimatorPicture);
+}
+
+std::unique_ptr<TGraphic> readWavefrontFile(const std::string& path)
+{
+    return readRaster(path, "Wavefront", "Image Wavefront incorrecte", decodeWavefrontPicture);
+}
+
+std::unique_ptr<TGraphic> readMetafileFile(const std::string& path)
+{
+    std::unique_ptr<TGraphic> metafile = decodeFile(path, "Métafichier incorrect", TMetafile::fromBytes);
+    return metafile;
+}
+
+std::unique_ptr<TGraphic> readPortableBitmapFile(const std::string& path)
+{
+    try {
+        return readPortableMapFile(path);
+    } catch (const EInvalidGraphic& qtError) {
+        try {
+            return readWithMagick(path, "Portable Map", qtError.what(), "PBM");
+        } catch (const EInvalidGraphic&) {
+            throw EInvalidGraphic(qtError.what());
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "imaging/Graphic.h"
+
+#include <memory>
+#include <string>
+
+// Readers of the registered kinds that Qt's plugins do not cover. Each reads
+// the whole file (EFOpenError "Impossible d'ouvrir le fichier <path>" when it
+// cannot) and raises EInvalidGraphic with the kind's message for bad contents.
+// Rasters are TRasterGraphic named after their kind; metafiles are TMetafile.
+std::unique_ptr<TGraphic> readTruevisionFile(const std::string& path);   // tga, win, vst, vda, icb
+std::unique_ptr<TGraphic> readSgiFile(const std::string& path);          // sgi, rgb, rgba, bw
+std::unique_ptr<TGraphic> readPhotoshopFile(const std::string& path);    // psd, pdd
+std::unique_ptr<TGraphic> readZSoftFile(const std::string& path);        // pcx, pcc, scr
+std::unique_ptr<TGraphic> readPhotoCdFile(const std::string& path);      // pcd
+std::unique_ptr<TGraphic> readDrHaloFile(const std::string& path);       // cut
+std::unique_ptr<TGraphic> readAutodeskFile(const std::string& path);     // pic, cel
+std::unique_ptr<TGraphic> readWavefrontFile(const std::string& path);    // rla, rpf
+std::unique_ptr<TGraphic> readMetafileFile(const std::string& path);     // wmf, emf
+// pbm: Qt's reader first; plain-text bitmaps that it refuses go to ImageMagick.
+std::unique_ptr<TGraphic> readPortableBitmapFile(const std::string& path);
