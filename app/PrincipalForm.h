@@ -104,4 +104,13 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPanes();
+    void buildIcons();
+    void buildBanner();
+    void buildSliderStrip();
+
+    bool shownBefore_ = false;
 };

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    setupApplication(application);
     CreateWindowSet();
     Windows().PrincipalForm->show();
     const int result = application.exec();

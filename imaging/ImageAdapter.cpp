@@ -1,1 +1,304 @@
 #include "imaging/ImageAdapter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// trunc of an extended-precision value.
+int truncated(long double value)
+{
+    return static_cast<int>(std::trunc(value));
+}
+
+}  // namespace
+
+TRect destinationRect(const TImagePlacement& p)
+{
+    const int W = p.pictureWidth;
+    const int H = p.pictureHeight;
+    const int CW = p.clientWidth;
+    const int CH = p.clientHeight;
+
+    // Shrink to fit, never enlarge. The aspect is held as a double, the
+    // quotients and products are taken in extended precision: this decides
+    // the last pixel (300 x 2/3 gives 199, not 200).
+    int w = W;
+    int h = H;
+    if (p.proportional && (W > CW || H > CH)) {
+        if (W <= 0 || H <= 0) {
+            w = CW;
+            h = CH;
+        } else {
+            const double aspect = static_cast<double>(static_cast<long double>(W) / H);
+            const long double a = aspect;
+            if (W > H) {
+                w = CW;
+                h = truncated(CW / a);
+                if (h > CH) {
+                    h = CH;
+                    w = truncated(CH * a);
+                }
+            } else {
+                h = CH;
+                w = truncated(CH * a);
+                if (w > CW) {
+                    w = CW;
+                    h = truncated(CW / a);
+                }
+            }
+        }
+    }
+
+    TRect rect{0, 0, w, h};
+    if (p.stretch) {
+        rect = TRect{0, 0, CW, CH};
+    } else if (p.center) {
+        const int dx = (CW - w) / 2;
+        const int dy = (CH - h) / 2;
+        rect = TRect{dx, dy, w + dx, h + dy};
+    } else {
+        rect = TRect{0, 0, W, H};
+    }
+
+    // The zooms widen or narrow by the difference from the natural size.
+    const int dX = truncated(W * (static_cast<long double>(p.zoomX) / 100)) - W;
+    const int dY = truncated(H * (static_cast<long double>(p.zoomY) / 100)) - H;
+    if (p.center) {
+        rect.left -= dX / 2;
+        rect.right += dX / 2;
+        rect.top -= dY / 2;
+        rect.bottom += dY / 2;
+    } else {
+        rect.right += dX;
+        rect.bottom += dY;
+    }
+    return rect;
+}
+
+TImageAdapter::TImageAdapter(QWidget* parent) : QWidget(parent)
+{
+    picture_.onChange = [this]() { PictureChanged(); };
+    resize(105, 105);
+}
+
+void TImageAdapter::setPicture(const TPicture* source)
+{
+    picture_.assign(source);
+}
+
+void TImageAdapter::setCenter(bool value)
+{
+    if (value == center_)
+        return;
+    center_ = value;
+    PictureChanged();
+}
+
+void TImageAdapter::setProportional(bool value)
+{
+    if (value == proportional_)
+        return;
+    proportional_ = value;
+    PictureChanged();
+}
+
+void TImageAdapter::setStretch(bool value)
+{
+    if (value == stretch_)
+        return;
+    stretch_ = value;
+    PictureChanged();
+}
+
+void TImageAdapter::setTransparent(bool value)
+{
+    if (value == transparent_)
+        return;
+    transparent_ = value;
+    PictureChanged();
+}
+
+void TImageAdapter::setZoomX(int value)
+{
+    if (value == zoomX_)
+        return;
+    zoomX_ = value;
+    if (zoomEven_)
+        zoomY_ = value;
+    PictureChanged();
+}
+
+void TImageAdapter::setZoomY(int value)
+{
+    if (value == zoomY_)
+        return;
+    zoomY_ = value;
+    if (zoomEven_)
+        zoomX_ = value;
+    PictureChanged();
+}
+
+void TImageAdapter::setZoomEven(bool value)
+{
+    if (value == zoomEven_)
+        return;
+    zoomEven_ = value;
+    if (zoomEven_)
+        zoomY_ = zoomX_;
+    PictureChanged();
+}
+
+void TImageAdapter::setAutoSize(bool value)
+{
+    if (value == autoSize_)
+        return;
+    autoSize_ = value;
+    if (autoSize_) {
+        int proposedWidth = width();
+        int proposedHeight = height();
+        if (CanAutoSize(proposedWidth, proposedHeight))
+            resize(proposedWidth, proposedHeight);
+    }
+}
+
+bool TImageAdapter::CanAutoSize(int& newWidth, int& newHeight) const
+{
+    // The control is never aligned to a side of its parent, so both follow the picture.
+    newWidth = picture_.width();
+    newHeight = picture_.height();
+    return true;
+}
+
+TRect TImageAdapter::DestinationRect() const
+{
+    TImagePlacement placement;
+    placement.pictureWidth = picture_.width();
+    placement.pictureHeight = picture_.height();
+    placement.clientWidth = width();
+    placement.clientHeight = height();
+    placement.center = center_;
+    placement.proportional = proportional_;
+    placement.stretch = stretch_;
+    placement.zoomX = zoomX_;
+    placement.zoomY = zoomY_;
+    return destinationRect(placement);
+}
+
+void TImageAdapter::setOpaque(bool value)
+{
+    opaque_ = value;
+    setAttribute(Qt::WA_OpaquePaintEvent, value);
+}
+
+void TImageAdapter::PictureChanged()
+{
+    if (autoSize_ && picture_.width() > 0 && picture_.height() > 0)
+        setGeometry(x(), y(), picture_.width(), picture_.height());
+
+    if (TGraphic* graphic = picture_.graphic()) {
+        if (graphic->kind() != TGraphicKind::Metafile && graphic->kind() != TGraphicKind::Icon)
+            graphic->setTransparent(transparent_);
+        setOpaque(!graphic->transparent() && stretch_ && !proportional_);
+        // No palette-based displays here: there is never a palette to realize.
+    } else {
+        setOpaque(false);
+    }
+
+    if (!drawing_)
+        update();
+}
+
+QRect TImageAdapter::visibleDestination() const
+{
+    const TRect dest = DestinationRect();
+    return QRect(QPoint(dest.left, dest.top), QPoint(dest.right - 1, dest.bottom - 1)).intersected(rect());
+}
+
+const QImage& TImageAdapter::cachedDrawing()
+{
+    // The picture is drawn once at its destination size (the part inside the
+    // control only); repaints reuse that drawing until the picture, its
+    // transparency or the placement changes.
+    const TGraphic* graphic = picture_.graphic();
+    const TRect dest = DestinationRect();
+    const QRect visible = visibleDestination();
+    const bool transparent = graphic && graphic->transparent();
+    if (graphic == cacheGraphic_ && picture_.generation() == cacheGeneration_ && dest == cacheDest_
+        && visible == cacheVisible_ && transparent == cacheTransparent_)
+        return cache_;
+
+    cacheGraphic_ = graphic;
+    cacheGeneration_ = picture_.generation();
+    cacheDest_ = dest;
+    cacheVisible_ = visible;
+    cacheTransparent_ = transparent;
+    cache_ = QImage();
+    if (!graphic || visible.isEmpty())
+        return cache_;
+
+    QImage drawing(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    drawing.fill(Qt::transparent);
+    {
+        QPainter painter(&drawing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(-visible.topLeft());
+        graphic->draw(painter, QRect(QPoint(dest.left, dest.top), QPoint(dest.right - 1, dest.bottom - 1)));
+    }
+    cache_ = std::move(drawing);
+    ++renderCount_;
+    return cache_;
+}
+
+void TImageAdapter::paintEvent(QPaintEvent*)
+{
+    const bool wasDrawing = drawing_;
+    drawing_ = true;
+    try {
+        const QImage& drawing = cachedDrawing();
+        if (!drawing.isNull()) {
+            QPainter painter(this);
+            painter.drawImage(cacheVisible_.topLeft(), drawing);
+        }
+    } catch (const std::exception& error) {
+        // Nothing may cross the event loop: the failure is reported once per
+        // picture and placement (the cache key stays set, so no retry loop).
+        cache_ = QImage();
+        drawing_ = wasDrawing;
+        emit drawingFailed(QString::fromUtf8(error.what()));
+        return;
+    }
+    drawing_ = wasDrawing;
+}
+
+void TImageAdapter::enterEvent(QEnterEvent* event)
+{
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+    QWidget::enterEvent(event);
+}
+
+void TImageAdapter::leaveEvent(QEvent* event)
+{
+    if (OnMouseExit)
+        OnMouseExit(this);
+    QWidget::leaveEvent(event);
+}
+
+void TImageAdapter::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+    QWidget::mousePressEvent(event);
+}
+
+void TImageAdapter::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = pressed_ && event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton)
+        pressed_ = false;
+    QWidget::mouseReleaseEvent(event);
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

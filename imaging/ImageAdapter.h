@@ -57,6 +57,10 @@ public:
     // Where the picture is drawn, in client coordinates.
     TRect DestinationRect() const;
     bool opaque() const { return opaque_; }
+    // Always true; both proposed sizes become the picture's.
+    bool CanAutoSize(int& newWidth, int& newHeight) const;
+    // How many times the picture was drawn into the cache (repaints reuse it).
+    int renderCount() const { return renderCount_; }
 
     std::function<void(TImageAdapter*)> OnMouseEnter;
     std::function<void(TImageAdapter*)> OnMouseExit;
@@ -66,6 +70,8 @@ public:
 
 signals:
     void clicked();
+    // The graphic failed to draw; raised once per picture and placement.
+    void drawingFailed(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +81,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void setOpaque(bool value);
+    QRect visibleDestination() const;
+    const QImage& cachedDrawing();
+
     TPicture picture_;
     bool center_ = true;
     bool proportional_ = true;
@@ -93,4 +103,8 @@ private:
     QImage cache_;
     std::uint64_t cacheGeneration_ = 0;
     const TGraphic* cacheGraphic_ = nullptr;
+    TRect cacheDest_;
+    QRect cacheVisible_;
+    bool cacheTransparent_ = false;
+    int renderCount_ = 0;
 };

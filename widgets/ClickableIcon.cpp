@@ -1,1 +1,41 @@
 #include "widgets/ClickableIcon.h"
+
+#include "widgets/SvgPicture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TClickableIcon::TClickableIcon(const QString& name, const QString& resource, const QString& hint,
+                               QWidget* parent)
+    : QWidget(parent), resource_(resource), hint_(hint)
+{
+    setObjectName(name);
+    setFixedSize(32, 32);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TClickableIcon::paintEvent(QPaintEvent*)
+{
+    if (pixmap_.isNull())
+        pixmap_ = TSvgPicture::render(resource_, size());
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmap_);
+}
+
+void TClickableIcon::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+    event->accept();
+}
+
+void TClickableIcon::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = pressed_;
+    if (event->button() == Qt::LeftButton)
+        pressed_ = false;
+    event->accept();
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

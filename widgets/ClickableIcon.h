@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -25,4 +26,5 @@ private:
     QString resource_;
     QString hint_;
     bool pressed_ = false;
+    QPixmap pixmap_;
 };

@@ -20,6 +20,8 @@ public:
     int labelEvery() const { return labelEvery_; }
     // The texts drawn under the ticks, left to right.
     QStringList tickLabels() const;
+    // Where each label is centred: the x of its tick, in control coordinates.
+    QList<int> tickLabelPositions() const;
 
     QSlider* slider() const { return slider_; }
 
@@ -30,6 +32,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,0 +1,45 @@
+#include "app/Application.h"
+
+#include "app/CommandGuard.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+// Hints name the commands but are never shown.
+class TToolTipBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void setupApplication(QApplication& application)
+{
+    // Not the display name: Qt would append it to every window caption.
+    QCoreApplication::setApplicationName(kApplicationTitle);
+
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+
+    // Metric-compatible stand-ins for the window fonts.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+
+    application.installEventFilter(new TToolTipBlocker(&application));
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class QApplication;
+
+// Sets up the application object once, right after it is constructed: the
+// title, French texts in Qt's own dialogs, the window fonts' stand-ins and no
+// tooltips anywhere. The program and every window test call it.
+void setupApplication(QApplication& application);

@@ -1,0 +1,66 @@
+#include "widgets/AsUrlLabel.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace {
+const QColor kHighlightColour(0xFF, 0xD1, 0x57);
+}
+
+TAsUrlLabel::TAsUrlLabel(const QString& name, const QString& text, const QString& address, QWidget* parent)
+    : QLabel(text, parent), address_(address)
+{
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    setHighlighted(false);
+}
+
+void TAsUrlLabel::setNormalColor(const QColor& colour)
+{
+    normalColor_ = colour;
+    setHighlighted(highlighted_);
+}
+
+void TAsUrlLabel::setHighlighted(bool value)
+{
+    highlighted_ = value;
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, value ? kHighlightColour : normalColor_);
+    setPalette(colours);
+    QFont textFont = font();
+    textFont.setUnderline(value);
+    setFont(textFont);
+}
+
+void TAsUrlLabel::enterEvent(QEnterEvent* event)
+{
+    setHighlighted(true);
+    QLabel::enterEvent(event);
+}
+
+void TAsUrlLabel::leaveEvent(QEvent* event)
+{
+    setHighlighted(false);
+    QLabel::leaveEvent(event);
+}
+
+void TAsUrlLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+    event->accept();
+}
+
+void TAsUrlLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = pressed_ && event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton)
+        pressed_ = false;
+    event->accept();
+    if (wasPressed && rect().contains(event->position().toPoint())) {
+        emit clicked();
+        if (!address_.isEmpty())
+            QDesktopServices::openUrl(QUrl(address_));
+    }
+}
