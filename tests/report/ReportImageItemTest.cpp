@@ -1,0 +1,368 @@
+// Image items: the fit, where they draw on the page, the names of their image
+// objects (shared and not shared), the picture setters and what is skipped.
+#include "ReportTestSupport.h"
+
+#include "common/Errors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/JpegImage.h"
+#include "pdf/PdfDoc.h"
+#include "pdf/report/PRJpegImage.h"
+#include "pdf/report/PRPanels.h"
+#include "pdf/report/PReport.h"
+#include "pdf/report/ReportGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+namespace {
+
+TPicture JpegPicture(int width, int height, int quality = 80)
+{
+    QImage raster(width, height, QImage::Format_RGB888);
+    raster.fill(QColor(200, 120, 40));
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->assignRaster(raster);
+    jpeg->setCompressionQuality(quality);
+    TPicture picture;
+    picture.setGraphic(std::move(jpeg));
+    return picture;
+}
+
+TPicture BitmapPicture(int width, int height)
+{
+    QImage raster(width, height, QImage::Format_RGB888);
+    raster.fill(Qt::blue);
+    TPicture picture;
+    picture.setGraphic(std::make_unique<TBitmap>(raster));
+    return picture;
+}
+
+// Random numbers given in advance, one per draw.
+void QueueNumbers(TPRImage& item, std::deque<int> numbers)
+{
+    item.Random().SetSource([numbers = std::move(numbers)](int) mutable {
+        const int n = numbers.front();
+        if (numbers.size() > 1)
+            numbers.pop_front();
+        return n;
+    });
+}
+
+std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.message();
+    }
+    return "no error";
+}
+
+// The export window's page: 794 x 1123, margins 32, a grid panel filling it.
+class ImageItemTest : public ::testing::Test {
+protected:
+    ImageItemTest()
+    {
+        report.SetClock([] { return TPdfDateTime{2024, 1, 31, 12, 0, 0}; });
+        report.SetFileName(folder.File("items.pdf"));
+        page.SetBounds(727, 291, 794, 1123);
+        grid.SetParent(&page);
+        grid.SetAlign(TAlign::alClient);
+    }
+
+    template <class Item>
+    Item& AddItem(const std::string& name, int left, int top)
+    {
+        auto item = std::make_unique<Item>(name);
+        item->SetParent(&grid);
+        item->SetBounds(left, top, 217, 217);
+        Item& ref = *item;
+        items.push_back(std::move(item));
+        return ref;
+    }
+
+    // The page's content after printing it once.
+    std::string PrintedContent()
+    {
+        report.BeginDoc();
+        report.Print(&page);
+        return report.Doc()->GetCanvas()->Contents()->Data();
+    }
+
+    TTempFolder folder;
+    TPReport report;
+    TPRPage page{"PRPage1"};
+    TPRGridPanel grid{"PRGridPanel1"};
+    std::vector<std::unique_ptr<TPRImage>> items;
+};
+
+}  // namespace
+
+// ---- The fit ---------------------------------------------------------------
+
+struct TFitCase {
+    const char* name;
+    int pw, ph;
+    TPictureFit expected;
+};
+
+class FitTest : public ::testing::TestWithParam<TFitCase> {};
+
+TEST_P(FitTest, IntoA217Box)
+{
+    const TFitCase& c = GetParam();
+    EXPECT_EQ(FitPicture(c.pw, c.ph, 217, 217), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Item, FitTest,
+    ::testing::Values(
+        TFitCase{"landscape", 1600, 1200, {217, 163, 0, 27}},
+        // The intermediate height 289 is rounded before the width is worked out.
+        TFitCase{"portrait", 1200, 1600, {163, 217, 27, 0}},
+        TFitCase{"small_is_not_enlarged", 200, 100, {200, 100, 8, 58}},
+        TFitCase{"exact", 217, 217, {217, 217, 0, 0}},
+        TFitCase{"half_down_to_even", 434, 3, {217, 2, 0, 107}},
+        TFitCase{"half_to_even_2_5", 434, 5, {217, 2, 0, 107}},
+        TFitCase{"half_up_to_even", 434, 7, {217, 4, 0, 106}},
+        TFitCase{"tall_thin", 10, 4000, {1, 217, 108, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Where a JPEG item draws ------------------------------------------------
+
+struct TPlacementCase {
+    const char* name;
+    int pw, ph;
+    int left, top;  // the item in the grid panel
+    const char* operators;
+};
+
+class JpegPlacementTest : public ImageItemTest, public ::testing::WithParamInterface<TPlacementCase> {};
+
+TEST_P(JpegPlacementTest, FittedAndFlipped)
+{
+    const TPlacementCase& c = GetParam();
+    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", c.left, c.top);
+    item.SetSharedImage(true);
+    TPicture picture = JpegPicture(c.pw, c.ph);
+    item.SetPicture(&picture);
+    EXPECT_EQ(PrintedContent(), std::string("/F0 10 Tf\nq\n") + c.operators + "/PRJpegImage1 Do\nQ\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Slot, JpegPlacementTest,
+    ::testing::Values(
+        TPlacementCase{"landscape_slot1", 1600, 1200, 20, 48, "217 0 0 163 53 852 cm\n"},
+        TPlacementCase{"portrait_slot1", 1200, 1600, 20, 48, "163 0 0 217 80 825 cm\n"},
+        TPlacementCase{"small_slot1", 200, 100, 20, 48, "200 0 0 100 61 884 cm\n"},
+        TPlacementCase{"fills_slot1", 217, 217, 20, 48, "217 0 0 217 53 825 cm\n"},
+        TPlacementCase{"fills_slot12", 217, 217, 490, 768, "217 0 0 217 523 105 cm\n"},
+        TPlacementCase{"fills_slot5", 217, 217, 255, 288, "217 0 0 217 288 585 cm\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageItemTest, UnstretchedJpegIsClippedToTheBox)
+{
+    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    item.SetStretch(false);
+    TPicture picture = JpegPicture(300, 250);
+    item.SetPicture(&picture);
+    EXPECT_EQ(PrintedContent(),
+              "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n300 0 0 250 53 792 cm\n/PRJpegImage1 Do\nQ\n");
+}
+
+TEST_F(ImageItemTest, JpegClientRectIsTheFittedPicture)
+{
+    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    EXPECT_EQ(item.ClientRect(), (TRect{0, 0, 217, 217}));
+    TPicture picture = JpegPicture(1600, 1200);
+    item.SetPicture(&picture);
+    EXPECT_EQ(item.ClientRect(), (TRect{0, 27, 217, 190}));
+}
+
+// ---- Names of the image objects ---------------------------------------------
+
+TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
+{
+    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    TPicture picture = JpegPicture(50, 40);
+    item.SetPicture(&picture);
+    report.BeginDoc();
+    report.Print(&page);
+    TPdfStream* first = report.Doc()->FindXObject("PRJpegImage1");
+    ASSERT_NE(first, nullptr);
+    // A new picture does not reach the object already in the document; only
+    // the drawn rectangle follows the new picture's size.
+    TPicture other = JpegPicture(60, 60);
+    item.SetPicture(&other);
+    report.Print(&page);
+    EXPECT_EQ(report.Doc()->FindXObject("PRJpegImage1"), first);
+    EXPECT_EQ(report.Doc()->GetCanvas()->Contents()->Data(),
+              "/F0 10 Tf\nq\n60 0 0 60 131 904 cm\n/PRJpegImage1 Do\nQ\n");
+    report.EndDoc();
+    std::string list;
+    ASSERT_EQ(RunCommand("pdfimages -list '" + report.FileName() + "' 2>/dev/null | tail -n +3 | wc -l", &list), 0);
+    EXPECT_EQ(std::stoi(list), 2);  // the same object drawn on both pages
+}
+
+TEST_F(ImageItemTest, NonSharedItemTakesANewNameAtEveryPrint)
+{
+    auto& item = AddItem<TPRJpegImage>("PRJpegImage7", 20, 48);
+    item.SetSharedImage(false);
+    QueueNumbers(item, {4711, 0});
+    TPicture picture = JpegPicture(50, 40);
+    item.SetPicture(&picture);
+    report.BeginDoc();
+    report.Print(&page);
+    report.Print(&page);
+    EXPECT_NE(report.Doc()->FindXObject("PRJpegImage74711"), nullptr);
+    EXPECT_NE(report.Doc()->FindXObject("PRJpegImage70"), nullptr);
+    EXPECT_EQ(report.Doc()->FindXObject("PRJpegImage7"), nullptr);
+}
+
+TEST_F(ImageItemTest, CollidingCandidatesMoveOn)
+{
+    auto& one = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    auto& twelve = AddItem<TPRJpegImage>("PRJpegImage12", 490, 768);
+    TPicture picture = JpegPicture(217, 217);
+    for (TPRImage* item : {static_cast<TPRImage*>(&one), static_cast<TPRImage*>(&twelve)}) {
+        item->SetSharedImage(false);
+        item->SetPicture(&picture);
+    }
+    QueueNumbers(one, {23});
+    QueueNumbers(twelve, {3, 3, 9});
+    const std::string content = PrintedContent();
+    EXPECT_NE(content.find("/PRJpegImage123 Do"), std::string::npos);
+    EXPECT_NE(content.find("/PRJpegImage129 Do"), std::string::npos);
+}
+
+TEST_F(ImageItemTest, SharedItemDrawsAnObjectOfItsNameMadeByAnother)
+{
+    // "PRJpegImage12" + "3" and "PRJpegImage123" meet in one document.
+    auto& numbered = AddItem<TPRJpegImage>("PRJpegImage12", 20, 48);
+    numbered.SetSharedImage(false);
+    QueueNumbers(numbered, {3});
+    auto& shared = AddItem<TPRJpegImage>("PRJpegImage123", 255, 48);
+    TPicture small = JpegPicture(20, 20);
+    numbered.SetPicture(&small);
+    TPicture large = JpegPicture(217, 217);
+    shared.SetPicture(&large);
+    const std::string content = PrintedContent();
+    EXPECT_EQ(content, "/F0 10 Tf\nq\n20 0 0 20 151 924 cm\n/PRJpegImage123 Do\nQ\n"
+                       "q\n217 0 0 217 288 825 cm\n/PRJpegImage123 Do\nQ\n");
+    EXPECT_EQ(report.Doc()->FindXObject("PRJpegImage123")->Attributes().LookupNumber("Width")->Value(), 20);
+}
+
+TEST_F(ImageItemTest, EveryCandidateTakenFails)
+{
+    auto& first = AddItem<TPRJpegImage>("A", 20, 48);
+    auto& second = AddItem<TPRJpegImage>("A", 255, 48);
+    TPicture picture = JpegPicture(20, 20);
+    for (TPRImage* item : {static_cast<TPRImage*>(&first), static_cast<TPRImage*>(&second)}) {
+        item->SetSharedImage(false);
+        item->SetPicture(&picture);
+        QueueNumbers(*item, {0});
+    }
+    EXPECT_EQ(MessageOf([&] { PrintedContent(); }), "image count over max value..");
+}
+
+TEST(ImageNames, BitmapCandidatesCountUpAndWrap)
+{
+    TImageNameRandom random;
+    random.SetSource([](int bound) {
+        EXPECT_EQ(bound, 65534);
+        return 65533;
+    });
+    const std::set<std::string> taken{"B65533", "B65534"};
+    const auto isTaken = [&](const std::string& name) { return taken.count(name) > 0; };
+    EXPECT_EQ(FreeBitmapImageName("B", isTaken, random), "B0");
+    EXPECT_EQ(MessageOf([&] { FreeBitmapImageName("B", [](const std::string&) { return true; }, random); }),
+              "image count over max value..");
+}
+
+TEST(ImageNames, ClockSeededNumbersStayInRange)
+{
+    TImageNameRandom random;
+    for (int i = 0; i < 1000; ++i) {
+        const int n = random.Next(65535);
+        ASSERT_GE(n, 0);
+        ASSERT_LE(n, 65534);
+    }
+}
+
+// ---- Bitmap items ----------------------------------------------------------
+
+TEST_F(ImageItemTest, StretchedBitmapFillsTheBox)
+{
+    auto& item = AddItem<TPRImage>("PRImage1", 20, 48);
+    TPicture picture = BitmapPicture(30, 10);
+    item.SetPicture(&picture);
+    EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n217 0 0 217 53 825 cm\n/PRImage1 Do\nQ\n");
+    EXPECT_NE(report.Doc()->FindXObject("PRImage1"), nullptr);
+}
+
+TEST_F(ImageItemTest, UnstretchedBitmapIsClipped)
+{
+    auto& item = AddItem<TPRImage>("PRImage1", 20, 48);
+    item.SetStretch(false);
+    item.SetSharedImage(false);
+    QueueNumbers(item, {17});
+    TPicture picture = BitmapPicture(30, 10);
+    item.SetPicture(&picture);
+    EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n30 0 0 10 53 1032 cm\n/PRImage117 Do\nQ\n");
+}
+
+// ---- What prints nothing ----------------------------------------------------
+
+TEST_F(ImageItemTest, WrongKindsEmptyPicturesAndUnprintableItemsPrintNothing)
+{
+    auto& jpegWithBitmap = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    jpegWithBitmap.Picture() = BitmapPicture(10, 10);  // no kind check on direct changes
+    auto& bitmapWithJpeg = AddItem<TPRImage>("PRImage1", 255, 48);
+    bitmapWithJpeg.Picture() = JpegPicture(10, 10);
+    auto& empty = AddItem<TPRJpegImage>("PRJpegImage2", 490, 48);
+    (void)empty;
+    auto& hidden = AddItem<TPRJpegImage>("PRJpegImage3", 20, 288);
+    TPicture picture = JpegPicture(10, 10);
+    hidden.SetPicture(&picture);
+    hidden.SetPrintable(false);
+
+    EXPECT_EQ(PrintedContent(), "/F0 10 Tf\n");
+    // Called directly, an unprintable JPEG item still prints nothing.
+    hidden.Print(report.Canvas(), {0, 0, 217, 217});
+    EXPECT_EQ(report.Doc()->GetCanvas()->Contents()->Data(), "/F0 10 Tf\n");
+}
+
+// ---- Picture setters -------------------------------------------------------
+
+TEST(PictureSetters, KindChecksWithTheirMessages)
+{
+    TPRJpegImage jpegItem("PRJpegImage1");
+    TPicture jpeg = JpegPicture(10, 10);
+    jpegItem.SetPicture(&jpeg);
+    TPicture bitmap = BitmapPicture(5, 5);
+    const std::string french = MessageOf([&] { jpegItem.SetPicture(&bitmap); });
+    EXPECT_EQ(french, "Seules les images jpeg sont autorisées !     ");
+    EXPECT_EQ(QString::fromStdString(french).size(), 45);
+    EXPECT_EQ(jpegItem.Picture().graphic()->kind(), TGraphicKind::Jpeg);
+
+    TPRImage bitmapItem("PRImage1");
+    bitmapItem.SetPicture(&bitmap);
+    EXPECT_EQ(MessageOf([&] { bitmapItem.SetPicture(&jpeg); }), "only bitmap image is allowed.");
+    EXPECT_EQ(bitmapItem.Picture().graphic()->kind(), TGraphicKind::Bitmap);
+
+    // Nothing, or an empty picture, empties the item.
+    TPicture nothing;
+    jpegItem.SetPicture(&nothing);
+    EXPECT_FALSE(jpegItem.Picture().hasGraphic());
+    bitmapItem.SetPicture(nullptr);
+    EXPECT_FALSE(bitmapItem.Picture().hasGraphic());
+}
+
+TEST(PictureSetters, DefaultsOfAnImageItem)
+{
+    TPRJpegImage item;
+    EXPECT_TRUE(item.SharedImage());
+    EXPECT_TRUE(item.Stretch());
+    EXPECT_TRUE(item.Printable());
+    EXPECT_FALSE(item.Picture().hasGraphic());
+}
