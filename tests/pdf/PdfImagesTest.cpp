@@ -175,7 +175,7 @@ TEST(PdfBitmapImage, EightBitPaletteInOrder)
     EXPECT_EQ(Hex(image->Data()), "00 50 A0 F0");
     const std::string space = Written(*image->Attributes().Lookup("ColorSpace"));
     EXPECT_EQ(space.substr(25, 15), "<00FF00 01FE00 ");
-    EXPECT_EQ(space.substr(space.size() - 11), "FF007F > ]");
+    EXPECT_EQ(space.substr(space.size() - 10), "FF007F > ]");
 }
 
 TEST(PdfBitmapImage, IndexedColorSpaceErrors)

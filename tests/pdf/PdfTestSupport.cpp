@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -130,5 +131,13 @@ std::string PadJpeg(const std::string& jpeg, std::size_t size)
     padded += jpeg.substr(2);
     return padded;
 }
+
+}
+
+namespace {
+
+// Take the session's locale, as the program does through Qt, so that the
+// French run really has a decimal comma in force.
+const bool kLocaleTaken = std::setlocale(LC_ALL, "") != nullptr;
 
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <functional>
 
 using namespace pdftest;
@@ -261,4 +263,18 @@ TEST(PdfObjects, ErrorMessages)
         EXPECT_STREQ(e.what(), "AddObject --wrong object type.");
     }
     EXPECT_EQ(xref.EntryCount(), 2);
+}
+
+TEST(PdfNumbers, IgnoreTheSessionLocale)
+{
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::string(numeric).starts_with("fr")) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+        EXPECT_STREQ(buffer, "0,5");  // the French session is really in force
+    }
+    EXPECT_EQ(FormatReal(0.5), "0.5");
+    EXPECT_EQ(FormatCoordinate(217.5f), "217.5");
+    TPdfReal real(12.25);
+    EXPECT_EQ(Written(real), "12.25");
 }
