@@ -1,0 +1,13 @@
+#include "common/Errors.h"
+#include "imaging/fuzz/FuzzSupport.h"
+#include "imaging/readers/AnimatorPicture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        const QImage image = decodeAnimatorPicture(bytesOf(data, size));
+        (void)image.pixel(image.width() - 1, image.height() - 1);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
