@@ -1,0 +1,145 @@
+// A real print: the reports go to the default printer, a cups-pdf queue set
+// up by scripts/cups.sh, and the PDF that CUPS makes is measured. Then, with
+// no scheduler to reach, printing does nothing and says nothing.
+#include "PrintTestSupport.h"
+
+#include "printing/QuickReportImage.h"
+#include "printing/QuickReportImagePlus.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+
+QSet<QString> pdfsIn(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList({"*.pdf"}, QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+bool queueEmpty()
+{
+    const auto out = runTool("lpstat", {"-o"});
+    return out && out->trimmed().isEmpty();
+}
+
+}  // namespace
+
+class CupsPrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void printsThroughCups_data();
+    void printsThroughCups();
+    void withoutSchedulerNothingHappens();
+
+private:
+    // Waits until the queue is empty and a new PDF has appeared; returns its path.
+    QString waitForNewPdf(const QSet<QString>& before);
+
+    QString out_;
+};
+
+void CupsPrintTest::initTestCase()
+{
+    if (geteuid() != 0)
+        QSKIP("skipped: starting cupsd needs root (scripts/cups.sh start)");
+    if (!QFileInfo::exists("/usr/sbin/cupsd"))
+        QSKIP("skipped: /usr/sbin/cupsd is missing (package cups)");
+    out_ = qEnvironmentVariable("CORVELUNE_CUPS_PDF_OUT");
+    if (out_.isEmpty() || !QFileInfo(out_).isDir())
+        QSKIP("skipped: CORVELUNE_CUPS_PDF_OUT does not name the cups-pdf folder (run scripts/cups.sh start)");
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        QSKIP("skipped: no default printer (is the scheduler of scripts/cups.sh running?)");
+    QVERIFY(queueEmpty());
+}
+
+QString CupsPrintTest::waitForNewPdf(const QSet<QString>& before)
+{
+    const QDeadlineTimer deadline(90000);
+    while (!deadline.hasExpired()) {
+        if (queueEmpty()) {
+            const QSet<QString> added = pdfsIn(out_) - before;
+            if (!added.isEmpty())
+                return QDir(out_).filePath(*added.begin());
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+void CupsPrintTest::printsThroughCups_data()
+{
+    QTest::addColumn<int>("count");  // -1: the single-image report
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("single image") << -1 << QColor(Qt::red);
+    QTest::newRow("N=0") << 0 << QColor(Qt::blue);
+    QTest::newRow("N=5") << 5 << QColor(Qt::blue);
+    QTest::newRow("N=12") << 12 << QColor(Qt::red);
+}
+
+void CupsPrintTest::printsThroughCups()
+{
+    QFETCH(int, count);
+    QFETCH(QColor, color);
+    const TPicture picture = solidPicture(3000, 2000, color);
+    const QSet<QString> before = pdfsIn(out_);
+    if (count < 0) {
+        TQuickReportImage report;
+        report.QRImage1.setPicture(&picture);
+        report.Print();
+    } else {
+        TQuickReportImagePlus report;
+        report.fillSlots(picture, count);
+        report.Print();
+    }
+    const QString pdf = waitForNewPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    // cups-pdf names the file after the job title and writes the title's
+    // bytes, in parentheses, as the document title: pdfinfo reads them as Latin-1.
+    QVERIFY2(QFileInfo(pdf).fileName().contains("avant_impression"), qPrintable(pdf));
+    const QString title = QString::fromUtf8(pdfInfoValue(pdf, "Title").toLatin1());
+    QCOMPARE(title, QStringLiteral("( Aperçu avant impression)"));
+    QCOMPARE(pdfInfoValue(pdf, "Pages"), QStringLiteral("1"));
+    QCOMPARE(pdfInfoValue(pdf, "Page size"), QStringLiteral("595 x 842 pts (A4)"));
+
+    const QImage page = renderFirstPage(pdf, 150);
+    const QStringList problems = count < 0 ? singlePageProblems(page, 150, 3000, 2000, color)
+                                           : gridPageProblems(page, 150, count, 3000, 2000, color);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+void CupsPrintTest::withoutSchedulerNothingHappens()
+{
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CUPS_SERVER", runtime.filePath("no-scheduler.sock"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+
+    const QSet<QString> before = pdfsIn(out_);
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    helper.start(NO_PRINTER_HELPER, {});
+    QVERIFY(helper.waitForFinished(60000));
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    QCOMPARE(helper.readAllStandardOutput(), QByteArray());
+    QCOMPARE(helper.readAllStandardError(), QByteArray());
+
+    QThread::msleep(1500);
+    QVERIFY(queueEmpty());
+    QCOMPARE(pdfsIn(out_), before);
+}
+
+QTEST_MAIN(CupsPrintTest)
+#include "CupsPrintTest.moc"

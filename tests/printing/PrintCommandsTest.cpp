@@ -1,0 +1,193 @@
+// The two print commands of the main window: no dialog for an empty pane,
+// the confirmation's text, "&Non" leaves the slots alone, "&Oui" fills them
+// by the copy count. No scheduler is reachable here, so nothing is printed.
+#include "app/Application.h"
+#include "app/PrincipalForm.h"
+#include "app/WindowSet.h"
+#include "imaging/Bitmap.h"
+#include "imaging/ImageAdapter.h"
+#include "printing/QuickReportImage.h"
+#include "printing/QuickReportImagePlus.h"
+#include "tests/support/ModalHelper.h"
+#include "widgets/ExTrackBar.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+TPicture pictureOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    TPicture picture;
+    picture.setGraphic(std::make_unique<TBitmap>(image));
+    return picture;
+}
+
+struct Prompt {
+    bool shown = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Answers the next modal dialog with the button of that text, noting what it showed.
+void answerWith(Prompt& prompt, const QString& button, int timeoutMs = 3000)
+{
+    whenModalShown(
+        [&prompt, button](QWidget* dialog) {
+            prompt.shown = true;
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                prompt.text = box->text();
+                prompt.title = box->windowTitle();
+                prompt.icon = box->icon();
+            }
+            if (!clickDialogButton(dialog, button))
+                dialog->close();
+        },
+        timeoutMs);
+}
+
+using Command = void (TPrincipalForm::*)();
+
+}  // namespace
+
+class PrintCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void emptyPaneShowsNoDialog_data();
+    void emptyPaneShowsNoDialog();
+    void noLeavesTheSlots_data();
+    void noLeavesTheSlots();
+    void yesFillsTheSlotsByCount_data();
+    void yesFillsTheSlotsByCount();
+    void yesPrintsTheSourceAlone();
+
+private:
+    TPrincipalForm* form() { return Windows().PrincipalForm; }
+};
+
+void PrintCommandsTest::init()
+{
+    CreateWindowSet();
+    form()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form()));
+}
+
+void PrintCommandsTest::cleanup()
+{
+    DestroyWindowSet();
+}
+
+void PrintCommandsTest::emptyPaneShowsNoDialog_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::newRow("source pane") << true;
+    QTest::newRow("result pane") << false;
+}
+
+void PrintCommandsTest::emptyPaneShowsNoDialog()
+{
+    QFETCH(bool, source);
+    // The watch ends before the test does: it outlives no prompt.
+    Prompt prompt;
+    answerWith(prompt, "&Non", 250);
+    // The other pane holds a picture: only the clicked one counts.
+    const TPicture picture = pictureOf(50, 50);
+    (source ? form()->Image2 : form()->Image1)->setPicture(&picture);
+    (form()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
+    QTest::qWait(500);
+    QVERIFY(!prompt.shown);
+    QVERIFY(!Windows().QuickReportImage->QRImage1.Picture().hasGraphic());
+    QVERIFY(!Windows().QuickReportImagePlus->QRImageAdapter(1).Picture().hasGraphic());
+}
+
+void PrintCommandsTest::noLeavesTheSlots_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("source, &Non") << true << "&Non";
+    QTest::newRow("result, &Non") << false << "&Non";
+    QTest::newRow("result, closed") << false << QString();
+}
+
+void PrintCommandsTest::noLeavesTheSlots()
+{
+    QFETCH(bool, source);
+    QFETCH(QString, answer);
+    // What an earlier print left in the slots.
+    const TPicture earlier = pictureOf(30, 20);
+    Windows().QuickReportImage->QRImage1.setPicture(&earlier);
+    Windows().QuickReportImagePlus->fillSlots(earlier, 2);
+
+    const TPicture picture = pictureOf(300, 200);
+    form()->Image1->setPicture(&picture);
+    form()->Image2->setPicture(&picture);
+    Prompt prompt;
+    answerWith(prompt, answer);
+    (form()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
+
+    QVERIFY(prompt.shown);
+    QCOMPARE(prompt.text, QStringLiteral("Voulez-vous vraiment imprimer cette image ?            "));
+    QCOMPARE(prompt.icon, QMessageBox::Question);
+    QCOMPARE(Windows().QuickReportImage->QRImage1.Picture().width(), 30);
+    QCOMPARE(Windows().QuickReportImagePlus->QRImageAdapter(1).Picture().width(), 30);
+    QCOMPARE(Windows().QuickReportImagePlus->QRImageAdapter(2).Picture().width(), 30);
+    QVERIFY(!Windows().QuickReportImagePlus->QRImageAdapter(3).Picture().hasGraphic());
+    QCOMPARE(form()->Image2->Picture().width(), 300);
+}
+
+void PrintCommandsTest::yesFillsTheSlotsByCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("N=0") << 0;
+    QTest::newRow("N=5") << 5;
+    QTest::newRow("N=12") << 12;
+}
+
+void PrintCommandsTest::yesFillsTheSlotsByCount()
+{
+    QFETCH(int, count);
+    Windows().QuickReportImagePlus->fillSlots(pictureOf(30, 20), 12);
+    const TPicture picture = pictureOf(300, 200);
+    form()->Image2->setPicture(&picture);
+    form()->TrackBarPRINT->setPosition(count);
+    Prompt prompt;
+    answerWith(prompt, "&Oui");
+    form()->Image25Click();
+    QVERIFY(prompt.shown);
+    for (int n = 1; n <= 12; ++n) {
+        const TPicture& held = Windows().QuickReportImagePlus->QRImageAdapter(n).Picture();
+        QCOMPARE(held.hasGraphic(), n <= count);
+        if (n <= count)
+            QCOMPARE(held.width(), 300);
+    }
+    QCOMPARE(form()->Image2->Picture().width(), 300);  // the pane is not changed
+}
+
+void PrintCommandsTest::yesPrintsTheSourceAlone()
+{
+    const TPicture picture = pictureOf(300, 200);
+    form()->Image1->setPicture(&picture);
+    Prompt prompt;
+    answerWith(prompt, "&Oui");
+    form()->Image14Click();
+    QVERIFY(prompt.shown);
+    QCOMPARE(Windows().QuickReportImage->QRImage1.Picture().width(), 300);
+    QVERIFY(Windows().QuickReportImage->QRImage1.Picture().graphic() != form()->Image1->Picture().graphic());
+}
+
+int main(int argc, char** argv)
+{
+    // No scheduler to reach: "&Oui" goes the whole way and prints nothing.
+    qputenv("CUPS_SERVER", "/nonexistent/corvelune-no-scheduler.sock");
+    QApplication app(argc, argv);
+    setupApplication(app);
+    PrintCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "PrintCommandsTest.moc"
