@@ -56,7 +56,7 @@ std::unique_ptr<TPdfImage> JpegImage(TPdfXref* xref, const std::string& data, in
 
 }
 
-TEST_F(DocFixture, WorkedExampleByteForByte)
+TEST_F(DocFixture, OneJpegPageByteForByte)
 {
     // The image bytes: a real 100 x 50 JPEG padded to 1000 bytes, so that
     // the renderers can read the file too.
@@ -79,7 +79,7 @@ TEST_F(DocFixture, WorkedExampleByteForByte)
     doc.AddImage("Img1", JpegImage(doc.Xref(), jpeg, 100, 50));
     doc.GetCanvas()->DrawXObject("Img1", 10, 20, 100, 50);
 
-    const std::string bytes = SaveChecked(doc, "worked-example", {jpeg});
+    const std::string bytes = SaveChecked(doc, "one-jpeg-page", {jpeg});
 
     const std::string date = "(D:20240131120000)";
     const std::vector<std::string> bodies = {
