@@ -1,6 +1,127 @@
 #include "app/FileDialogs.h"
 
-bool runFileDialog(QWidget*, const TFileDialogSettings&, TFileDialogState&)
+#include "app/PicturePreview.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+// "description|pattern" becomes a Qt name filter that shows the description
+// as it stands and filters by the pattern.
+QString qtNameFilter(const QString& filter)
 {
-    return false;
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return filter;
+    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1).replace(QLatin1Char(';'), QLatin1Char(' '))
+           + QLatin1Char(')');
+}
+
+// ".jpg" and "*.jpg" both mean the suffix "jpg".
+QString suffixOf(const QString& extension)
+{
+    QString suffix = extension;
+    while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return suffix;
+}
+
+// Moves the dialog to the owner's frame corner plus the offset each time it is shown.
+class TDialogPlacer : public QObject {
+public:
+    TDialogPlacer(QWidget* dialog, QWidget* owner, QPoint offset)
+        : QObject(dialog), dialog_(dialog), owner_(owner), offset_(offset)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    void place()
+    {
+        if (owner_)
+            dialog_->move(owner_->frameGeometry().topLeft() + offset_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog_ && event->type() == QEvent::Show) {
+            place();
+            // Once more after the platform has mapped the window.
+            QTimer::singleShot(0, this, [this]() {
+                place();
+                dialog_->update();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* dialog_;
+    QWidget* owner_;
+    QPoint offset_;
+};
+
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+QString fileDialogFolder(const TFileDialogState& state)
+{
+    // A full file name opens its own folder, as the last confirmed file does.
+    const QFileInfo file(state.fileName);
+    if (file.isAbsolute() && isFolder(file.absolutePath()))
+        return file.absolutePath();
+    if (isFolder(state.initialDir))
+        return state.initialDir;
+    const QString own = QDir::home().filePath(QStringLiteral("Corvelune"));
+    if (isFolder(own))
+        return own;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (isFolder(pictures))
+        return pictures;
+    return QDir::homePath();
+}
+
+bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDialogState& state)
+{
+    const bool open = settings.mode == TFileDialogMode::Open;
+    QFileDialog dialog(owner, settings.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // A typed name of a file that does not exist is passed on: the reader says what is wrong.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.overwritePrompt);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!settings.filter.isEmpty())
+        dialog.setNameFilter(qtNameFilter(settings.filter));
+    if (!settings.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(suffixOf(settings.defaultExtension));
+
+    dialog.setDirectory(fileDialogFolder(state));
+    if (!state.fileName.isEmpty())
+        dialog.selectFile(QFileInfo(state.fileName).fileName());
+
+    if (settings.picturePreview) {
+        if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
+            auto* preview = new TPicturePreview(splitter);
+            splitter->addWidget(preview);
+            QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::showFile);
+        }
+    }
+
+    auto* placer = new TDialogPlacer(&dialog, owner ? owner->window() : nullptr, settings.offset);
+    placer->place();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    state.fileName = dialog.selectedFiles().constFirst();
+    return true;
 }

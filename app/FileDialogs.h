@@ -28,3 +28,8 @@ struct TFileDialogSettings {
 // owner and placed at the offset from the owner's frame. On confirmation
 // state.fileName holds the chosen path; returns false when cancelled.
 bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDialogState& state);
+
+// The folder a dialog opens in: that of the state's full file name, else its
+// initial folder, falling back to ~/Corvelune, the Pictures folder, then home
+// when the folder is missing.
+QString fileDialogFolder(const TFileDialogState& state);

@@ -1,0 +1,52 @@
+#include "app/PicturePreview.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+TPicturePreview::TPicturePreview(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("picturePreview"));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("previewPicture"));
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setFixedSize(kSide, kSide);
+    picture_->setFrameShape(QFrame::StyledPanel);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("previewCaption"));
+    caption_->setAlignment(Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 0, 0);
+    layout->addWidget(picture_);
+    layout->addWidget(caption_);
+    layout->addStretch(1);
+}
+
+void TPicturePreview::showFile(const QString& path)
+{
+    picture_->clear();
+    caption_->clear();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid())
+        return;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    // Decoded at the preview's size: a JPEG decoder then skips most of the work.
+    const QSize fitted = size.width() > kSide || size.height() > kSide
+                             ? size.scaled(kSide, kSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
+                             : size;
+    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? fitted.transposed() : fitted);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+    picture_->setPixmap(QPixmap::fromImage(image));
+    caption_->setText(QStringLiteral("(%1 x %2)").arg(size.width()).arg(size.height()));
+}

@@ -1,0 +1,16 @@
+#include "app/SaveProposal.h"
+
+QString proposedSaveFolder(const QString& currentFileName)
+{
+    const qsizetype slash = currentFileName.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {};
+    return slash == 0 ? QStringLiteral("/") : currentFileName.left(slash);
+}
+
+QString proposedSaveName(const QString& currentFileName)
+{
+    const QString name = currentFileName.mid(currentFileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".jpg");
+}

@@ -1,0 +1,208 @@
+// The reader table, the Qt readers and rendering on white. Fixtures are made
+// at test time by ImageMagick from pixels built here.
+#include "JpegOracles.h"
+
+#include "common/Errors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/Icon.h"
+#include "imaging/JpegImage.h"
+#include "imaging/Picture.h"
+#include "imaging/PictureReaders.h"
+#include "imaging/RasterGraphic.h"
+#include "imaging/Rendering.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TGraphicKind)
+
+#define compareImages(actual, expected)                                   \
+    do {                                                                  \
+        const QString difference = oracle::firstDifference(actual, expected); \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));           \
+    } while (false)
+
+class PictureReadersTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    // Writes the pixels through ImageMagick into the given file.
+    QString make(const QString& name, const QImage& pixels, const QStringList& options = {})
+    {
+        const QString path = dir_.filePath(name);
+        const QString format = QFileInfo(name).suffix().toLower();
+        const QString coder = format == "dib" || format == "rle" || format == "bmp" ? "bmp3" : format == "tif" ? "tiff" : format;
+        oracle::run("convert", QStringList{"ppm:-"} + options + QStringList{coder + ":" + path}, oracle::toPnm(pixels));
+        return path;
+    }
+
+    static QImage rgbOf(const TGraphic& graphic) { return oracle::asRgb888(graphic.toImage()); }
+
+private slots:
+    void readsByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TGraphicKind>("kind");
+        QTest::addColumn<QString>("formatName");
+        QTest::newRow("bmp") << "a.bmp" << TGraphicKind::Bitmap << "";
+        QTest::newRow("dib: a bitmap by another name") << "a.dib" << TGraphicKind::Bitmap << "";
+        QTest::newRow("rle") << "a.rle" << TGraphicKind::Bitmap << "";
+        QTest::newRow("png") << "a.png" << TGraphicKind::Raster << "PNG";
+        QTest::newRow("PNG in capitals") << "B.PNG" << TGraphicKind::Raster << "PNG";
+        QTest::newRow("tif") << "a.tif" << TGraphicKind::Raster << "TIFF";
+        QTest::newRow("tiff") << "a.TiFf" << TGraphicKind::Raster << "TIFF";
+        QTest::newRow("ppm") << "a.ppm" << TGraphicKind::Raster << "Portable Map";
+    }
+    void readsByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(TGraphicKind, kind);
+        QFETCH(QString, formatName);
+        const QImage pixels = oracle::testPicture(37, 23, 5);
+        const auto graphic = readPictureFile(make(name, pixels).toStdString());
+        QVERIFY(graphic->kind() == kind);
+        if (kind == TGraphicKind::Raster)
+            QCOMPARE(static_cast<const TRasterGraphic&>(*graphic).formatName(), formatName);
+        compareImages(rgbOf(*graphic), pixels);
+    }
+
+    void grayAndBilevelMaps_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pgm") << "g.pgm";
+        QTest::newRow("pbm") << "g.pbm";
+    }
+    void grayAndBilevelMaps()
+    {
+        QFETCH(QString, name);
+        // Black and white pixels survive every kind of map.
+        QImage pixels(9, 5, QImage::Format_RGB888);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 9; ++x)
+                pixels.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        const auto graphic = readPictureFile(make(name, pixels).toStdString());
+        compareImages(rgbOf(*graphic), pixels);
+    }
+
+    void jpegFilesGiveJpegPictures()
+    {
+        const QString path = dir_.filePath("photo.JPEG");
+        const QByteArray file = oracle::cjpeg(oracle::testPicture(30, 20), 80);
+        oracle::writeFile(path, file);
+        const auto graphic = readPictureFile(path.toStdString());
+        QVERIFY(graphic->kind() == TGraphicKind::Jpeg);
+        const auto& jpeg = static_cast<const TJPEGImage&>(*graphic);
+        QCOMPARE(jpeg.data()->bytes.size(), size_t(file.size()));
+        QVERIFY(!jpeg.hasRaster());
+        QCOMPARE(graphic->width(), 30);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");  // %1: the path
+        QTest::newRow("unknown extension") << "a.xyz" << "Extension de fichier image inconnue (.xyz)";
+        QTest::newRow("no dot") << "noext" << "Extension de fichier image inconnue (.)";
+        QTest::newRow("missing file") << "missing.png" << "Impossible d'ouvrir le fichier %1";
+        QTest::newRow("missing JPEG") << "missing.jpg" << "Impossible d'ouvrir le fichier %1";
+    }
+    void errors()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const QString path = dir_.filePath(name);
+        try {
+            readPictureFile(path.toStdString());
+            QFAIL("no error");
+        } catch (const Exception& e) {
+            QCOMPARE(QString::fromStdString(e.message()), message.contains("%1") ? message.arg(path) : message);
+        }
+    }
+
+    void badContentsAreInvalidGraphics()
+    {
+        const QString path = dir_.filePath("bad.png");
+        oracle::writeFile(path, "not a picture at all");
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, readPictureFile(path.toStdString()));
+    }
+
+    void hugeRasterFailsWithMessage()
+    {
+        // A map header claiming 25000 x 25000 pixels: 2.5 GB as 32-bit pixels.
+        const QString path = dir_.filePath("huge.ppm");
+        oracle::writeFile(path, "P6\n25000 25000\n255\nabc");
+        try {
+            readPictureFile(path.toStdString());
+            QFAIL("no error");
+        } catch (const EOutOfMemory& e) {
+            QCOMPARE(QString::fromStdString(e.message()), QString("Mémoire insuffisante pour une image de 25000 x 25000 pixels"));
+        }
+    }
+
+    void largePhotoOpensPastQtsDefaultLimit()
+    {
+        // 8000 x 6000 RGB is 192 MB as 32-bit pixels, over Qt's default of 128 MB.
+        const QString path = dir_.filePath("large.png");
+        oracle::run("convert", {"-size", "8000x6000", "gradient:red-blue", "-depth", "8", "png24:" + path});
+        const auto graphic = readPictureFile(path.toStdString());
+        QCOMPARE(graphic->width(), 8000);
+        QCOMPARE(graphic->height(), 6000);
+    }
+
+    void transparentPixelsRenderWhite_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TGraphicKind>("kind");
+        QTest::newRow("gif") << "t.gif" << TGraphicKind::Raster;
+        QTest::newRow("png") << "t.png" << TGraphicKind::Raster;
+        QTest::newRow("ico") << "t.ico" << TGraphicKind::Icon;
+    }
+    void transparentPixelsRenderWhite()
+    {
+        QFETCH(QString, name);
+        QFETCH(TGraphicKind, kind);
+        // A red square whose black pixels ImageMagick makes transparent.
+        QImage pixels(16, 16, QImage::Format_RGB888);
+        pixels.fill(qRgb(200, 0, 0));
+        for (int i = 0; i < 16; ++i)
+            pixels.setPixel(i, i, qRgb(0, 0, 0));
+        const QString path = make(name, pixels, {"-transparent", "black"});
+
+        TPicture picture;
+        picture.loadFromFile(path.toStdString());
+        QVERIFY(picture.graphic()->kind() == kind);
+        const QImage own = picture.graphic()->toImage();
+        QVERIFY(own.hasAlphaChannel());
+        QCOMPARE(qAlpha(own.pixel(3, 3)), 0);
+        QCOMPARE(qAlpha(own.pixel(4, 3)), 255);
+
+        const QImage rendered = renderOnWhite(picture);
+        QCOMPARE(rendered.format(), QImage::Format_RGB888);
+        QCOMPARE(rendered.pixel(3, 3), qRgb(255, 255, 255));
+        QCOMPARE(rendered.pixel(4, 3), qRgb(200, 0, 0));
+
+        if (name.endsWith(".gif"))
+            QCOMPARE(static_cast<const TRasterGraphic&>(*picture.graphic()).fileBytes(), oracle::readFile(path));
+        if (name.endsWith(".png"))
+            QVERIFY(static_cast<const TRasterGraphic&>(*picture.graphic()).fileBytes().isEmpty());
+    }
+
+    void renderingAnOpaqueRasterSharesIt()
+    {
+        TPicture picture;
+        const QImage pixels = oracle::testPicture(20, 10);
+        picture.setGraphic(std::make_unique<TBitmap>(pixels));
+        const QImage rendered = renderOnWhite(picture);
+        QCOMPARE(rendered.constBits(), pixels.constBits());
+
+        // Other formats are drawn, with the same result.
+        picture.setGraphic(std::make_unique<TBitmap>(pixels.convertToFormat(QImage::Format_RGB32)));
+        compareImages(renderOnWhite(picture), pixels);
+
+        picture.clear();
+        QVERIFY(renderOnWhite(picture).isNull());
+    }
+};
+
+QTEST_MAIN(PictureReadersTest)
+#include "test_picture_readers.moc"
