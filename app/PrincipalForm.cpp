@@ -190,10 +190,13 @@ void TPrincipalForm::buildSliderStrip()
         item->setAlignment(alignment | Qt::AlignTop);
         return item;
     };
-    label(QStringLiteral("LabelCompressionTitle"), QStringLiteral("Compression"), QRect(30, 8, 60, 13), Qt::AlignLeft);
+    // The titles grow to their text, as the value labels may not.
+    label(QStringLiteral("LabelCompressionTitle"), QStringLiteral("Compression"), QRect(30, 8, 60, 13), Qt::AlignLeft)
+        ->adjustSize();
     LabelCOMPRESSION = label(QStringLiteral("LabelCOMPRESSION"), QStringLiteral("80 %"), QRect(314, 8, 60, 13),
                              Qt::AlignRight);
-    label(QStringLiteral("LabelPrintTitle"), QStringLiteral("Impression"), QRect(404, 8, 71, 13), Qt::AlignLeft);
+    label(QStringLiteral("LabelPrintTitle"), QStringLiteral("Impression"), QRect(404, 8, 71, 13), Qt::AlignLeft)
+        ->adjustSize();
     LabelPRINT = label(QStringLiteral("LabelPRINT"), QStringLiteral("6"), QRect(700, 8, 48, 13), Qt::AlignRight);
 
     TrackBarCOMPRESS = new TExTrackBar(QStringLiteral("TrackBarCOMPRESS"), 0, 100, 80, 10, 10, 10, Panel1);

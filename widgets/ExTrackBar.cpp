@@ -44,6 +44,11 @@ TExTrackBar::TExTrackBar(const QString& name, int minimum, int maximum, int posi
     labelFont.setPixelSize(11);
     setFont(labelFont);
 
+    // No selection range: the channel is not filled up to the thumb.
+    QPalette channelColours = slider_->palette();
+    channelColours.setColor(QPalette::Highlight, colours.color(QPalette::Button).darker(110));
+    slider_->setPalette(channelColours);
+
     slider_->setRange(minimum, maximum);
     slider_->setValue(position);
     slider_->setTickPosition(QSlider::TicksBelow);
