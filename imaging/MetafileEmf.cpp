@@ -352,6 +352,16 @@ void playRecord(TMetafilePlayer& player, const TEmfRecord& r)
 
 } // namespace
 
+namespace {
+
+// A size in pixels; sizes beyond any real picture become -1 and are refused later.
+int pixelCount(double size)
+{
+    return size >= 0 && size < double(1 << 30) ? int(std::lround(size)) : -1;
+}
+
+} // namespace
+
 TMetafileLayout layoutEnhancedMetafile(const QByteArray& bytes)
 {
     TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
@@ -383,14 +393,14 @@ TMetafileLayout layoutEnhancedMetafile(const QByteArray& bytes)
         const double px = double(*deviceW) / *mmW / 100, py = double(*deviceH) / *mmH / 100;
         layout.pixelsPerMm = double(*deviceW) / *mmW;
         layout.frame = QRectF(*fl * px, *ft * py, (double(*fr) - *fl) * px, (double(*fb) - *ft) * py);
-        layout.width = int(std::lround((double(*fr) - *fl) * 96 / 2540));
-        layout.height = int(std::lround((double(*fb) - *ft) * 96 / 2540));
+        layout.width = pixelCount((double(*fr) - *fl) * 96 / 2540);
+        layout.height = pixelCount((double(*fb) - *ft) * 96 / 2540);
     } else if (*br >= *bl && *bb >= *bt) {
         if (metric)
             layout.pixelsPerMm = double(*deviceW) / *mmW;
         layout.frame = QRectF(*bl, *bt, double(*br) - *bl + 1, double(*bb) - *bt + 1);
-        layout.width = int(std::lround(layout.frame.width()));
-        layout.height = int(std::lround(layout.frame.height()));
+        layout.width = pixelCount(layout.frame.width());
+        layout.height = pixelCount(layout.frame.height());
     } else {
         throwBadPicture();
     }

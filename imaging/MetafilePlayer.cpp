@@ -44,7 +44,7 @@ TGdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef)
     object.kind = TGdiObject::Pen;
     QPen& p = object.pen;
     p.setColor(colour(colorRef));
-    p.setWidthF(std::fabs(width));
+    p.setWidthF(std::isfinite(width) ? std::min(std::fabs(width), 1e7) : 0);
     switch (style & 0x0F) {
     case 1: p.setStyle(Qt::DashLine); break;
     case 2: p.setStyle(Qt::DotLine); break;
@@ -652,8 +652,12 @@ void TMetafilePlayer::strokePath()
     QPen pen = effectivePen(logicalToDest());
     if (pen.style() == Qt::NoPen)
         return;
-    if (!pen.isCosmetic())
-        pen.setWidthF(pen.widthF() * scaleOf(page));
+    if (!pen.isCosmetic()) {
+        const double width = pen.widthF() * scaleOf(page);
+        if (!std::isfinite(width) || width > 1e7)
+            return;
+        pen.setWidthF(width);
+    }
     painter_.setTransform(deviceToDest_ * base_);
     painter_.strokePath(path, pen);
 }
@@ -823,7 +827,8 @@ void TMetafilePlayer::bitmap(const QRectF& dest, const QImage& image, const QRec
     painter_.save();
     painter_.setTransform(place * toPainter * base_);
     painter_.setCompositionMode(mode);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Stretched pixels are repeated, not blended, as the default stretch mode does.
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.drawImage(source.topLeft(), picture, source);
     painter_.restore();
 }

@@ -274,6 +274,7 @@ TMetafileLayout layoutWindowsMetafile(const QByteArray& bytes)
             throwBadPicture();
         layout.frame = QRectF(QPointF(*left, *top), QPointF(*right, *bottom));
         layout.pixelsPerMm = *inch / 25.4;
+        // 16-bit coordinates: at most 65535 * 96 pixels a side.
         layout.width = int(std::lround(std::fabs(layout.frame.width()) * 96.0 / *inch));
         layout.height = int(std::lround(std::fabs(layout.frame.height()) * 96.0 / *inch));
         in.seek(kPlaceableSize);

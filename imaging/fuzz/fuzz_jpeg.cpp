@@ -10,6 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         TJPEGImage jpeg;
         jpeg.loadFromBytes(std::vector<std::uint8_t>(data, data + size));
+        // Big pictures decode correctly but slowly under the sanitizers: keep each run short.
+        if (std::int64_t(jpeg.width()) * jpeg.height() > 4'000'000)
+            return 0;
         const QImage image = jpeg.toImage();
         (void)image.width();
     } catch (const Exception&) {

@@ -54,6 +54,11 @@ QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
         picture.read(blob);
         if (std::strcmp(coder, "TGA") == 0)
             picture.autoOrient();
+        // Photo CD comes as YCC, Photoshop files may be CMYK or Lab: give RGB.
+        const Magick::ColorspaceType space = picture.colorSpace();
+        if (space != Magick::sRGBColorspace && space != Magick::RGBColorspace && space != Magick::GRAYColorspace
+            && space != Magick::TransparentColorspace && space != Magick::UndefinedColorspace)
+            picture.colorSpace(Magick::sRGBColorspace);
         return toQImage(picture);
     } catch (const Magick::Warning&) {
         throwBadPicture();

@@ -16,9 +16,11 @@ inline constexpr const char* kBadPictureMessage = "Format de fichier image incor
 }
 
 // Refuses an empty raster as corrupt, and one over the memory limit with EOutOfMemory.
+// Sides beyond 2^24 pixels are corrupt headers, not pictures.
 inline void checkRasterDimensions(std::int64_t width, std::int64_t height, int bytesPerPixel)
 {
-    if (width <= 0 || height <= 0)
+    constexpr std::int64_t kMaxSide = std::int64_t(1) << 24;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         throwBadPicture();
     checkRasterSize(width, height, bytesPerPixel);
 }

@@ -100,7 +100,7 @@ inline QByteArray wavefrontPicture(const QImage& source, bool matte, bool grey =
     set16be(b, 20, grey ? 1 : 3);           // colour channels
     set16be(b, 22, matte ? 1 : 0);          // matte channels
     set16be(b, 26, 0xFFFE);                 // revision
-    b.replace(612, 4, "RGB", 3);
+    b.replace(580, 3, "rgb", 3);      // channel kind
     set16be(b, 658, 8);                     // bits per colour channel
     set16be(b, 662, 8);                     // bits per matte channel
     const int table = 740;
