@@ -68,6 +68,8 @@ private slots:
     void laterFillReplacesEarlier();
     void displayRect_data();
     void displayRect();
+    void uncentredNaturalSize();
+    void autoSizeTakesThePictureSize();
 };
 
 void SlotLayoutTest::roundsHalvesToEven_data()
@@ -315,6 +317,36 @@ void SlotLayoutTest::displayRect()
     TRect rect{0, 0, 217, 217};
     slot.DisplayRect(rect);
     QCOMPARE(rect, expected);
+}
+
+void SlotLayoutTest::uncentredNaturalSize()
+{
+    TQuickReportImagePlus report(96);
+    report.fillSlots(pictureOf(200, 100), 1);
+    report.QRImageAdapter(1).setCenter(false);
+    TRecordingCanvas canvas(600, 600);
+    report.PrintOn(canvas);
+    const auto draws = canvas.entries(Op::Draw);
+    QCOMPARE(draws.size(), std::size_t{1});
+    QCOMPARE(draws[0].rect, (TRect{361, 536, 1611, 1161}));
+}
+
+void SlotLayoutTest::autoSizeTakesThePictureSize()
+{
+    TQuickReportImagePlus report(96);
+    TQRImageAdapter& slot = report.QRImageAdapter(5);
+    slot.setAutoSize(true);
+    const TPicture source = pictureOf(300, 200);
+    slot.setPicture(&source);
+    QCOMPARE(QRect(slot.left(), slot.top(), slot.width(), slot.height()), QRect(250, 288, 300, 200));
+    QCOMPARE(slot.Size().Width, 300 * 254.0L / 96);
+    QVERIFY(slot.opaque());  // a bitmap that covers the whole slot
+
+    const TPicture small = pictureOf(10, 10);
+    slot.setAutoSize(false);
+    slot.setPicture(&small);
+    QCOMPARE(slot.width(), 300);
+    QVERIFY(!slot.opaque());
 }
 
 QTEST_GUILESS_MAIN(SlotLayoutTest)
