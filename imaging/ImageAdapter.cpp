@@ -1,5 +1,7 @@
 #include "imaging/ImageAdapter.h"
 
+#include "imaging/RasterShrinking.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -10,6 +12,17 @@ namespace {
 int truncated(long double value)
 {
     return static_cast<int>(std::trunc(value));
+}
+
+// Whether the graphic is an opaque raster drawn smaller than its own size.
+// Other graphics (drawings, icons with masks, transparent ones, enlargements)
+// draw themselves.
+bool shrinksRaster(const TGraphic& graphic, const QSize& size)
+{
+    const TGraphicKind kind = graphic.kind();
+    const bool raster = kind == TGraphicKind::Bitmap || kind == TGraphicKind::Jpeg || kind == TGraphicKind::Raster;
+    return raster && !graphic.transparent() && size.width() > 0 && size.height() > 0
+           && size.width() <= graphic.width() && size.height() <= graphic.height() && size != QSize(graphic.width(), graphic.height());
 }
 
 }  // namespace
@@ -238,13 +251,20 @@ const QImage& TImageAdapter::cachedDrawing()
     if (!graphic || visible.isEmpty())
         return cache_;
 
+    const QRect target(QPoint(dest.left, dest.top), QPoint(dest.right - 1, dest.bottom - 1));
     QImage drawing(visible.size(), QImage::Format_ARGB32_Premultiplied);
     drawing.fill(Qt::transparent);
     {
         QPainter painter(&drawing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(-visible.topLeft());
-        graphic->draw(painter, QRect(QPoint(dest.left, dest.top), QPoint(dest.right - 1, dest.bottom - 1)));
+        if (shrinksRaster(*graphic, target.size())) {
+            // A photo shrunk many times over: averaged, not sampled, so that
+            // it shows no aliasing. Done once, then reused.
+            painter.drawImage(target.topLeft(), shrinkRaster(graphic->toImage(), target.size()));
+        } else {
+            graphic->draw(painter, target);
+        }
     }
     cache_ = std::move(drawing);
     ++renderCount_;

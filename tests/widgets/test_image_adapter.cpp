@@ -1,6 +1,7 @@
 // The image view control: where it draws, when it repaints, what it caches.
 #include "imaging/Bitmap.h"
 #include "imaging/ImageAdapter.h"
+#include "imaging/RasterShrinking.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -10,7 +11,7 @@ Q_DECLARE_METATYPE(TRect)
 
 namespace {
 
-// A graphic that counts how often it is drawn.
+// A graphic that counts how often it is drawn (or its pixels taken).
 class TCountingGraphic : public TGraphic {
 public:
     TCountingGraphic(int width, int height, int* draws) : width_(width), height_(height), draws_(draws) {}
@@ -23,7 +24,13 @@ public:
         ++*draws_;
         painter.fillRect(dest, Qt::red);
     }
-    QImage toImage() const override { return QImage(width_, height_, QImage::Format_RGB888); }
+    QImage toImage() const override
+    {
+        ++*draws_;
+        QImage image(width_, height_, QImage::Format_RGB888);
+        image.fill(Qt::red);
+        return image;
+    }
 
 private:
     int width_;
@@ -71,6 +78,8 @@ private slots:
     void repaintReusesTheDrawing();
     void drawingFollowsPictureAndPlacement();
     void clickOnLeftButton();
+    void shrinkingAveragesEveryPixel_data();
+    void shrinkingAveragesEveryPixel();
 };
 
 void ImageAdapterTest::destinationRect_data()
@@ -306,6 +315,32 @@ void ImageAdapterTest::clickOnLeftButton()
     QCOMPARE(clicks.count(), 0);
     QTest::mouseClick(adapter, Qt::LeftButton);
     QCOMPARE(clicks.count(), 1);
+}
+
+void ImageAdapterTest::shrinkingAveragesEveryPixel_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("RGB888, whole factors") << int(QImage::Format_RGB888) << QSize(10, 10);
+    QTest::newRow("RGB888, uneven") << int(QImage::Format_RGB888) << QSize(13, 7);
+    QTest::newRow("RGB32") << int(QImage::Format_RGB32) << QSize(13, 7);
+}
+
+void ImageAdapterTest::shrinkingAveragesEveryPixel()
+{
+    // A one-pixel checkerboard shrunk 30 to 60 times is an even grey; a
+    // sampling scaler would show black or white.
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QImage board(401, 400, QImage::Format(format));
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x)
+            board.setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+    const QImage shrunk = shrinkRaster(board, size);
+    QCOMPARE(shrunk.size(), size);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            QVERIFY2(qAbs(qGray(shrunk.pixel(x, y)) - 128) <= 4, qPrintable(QString::number(qGray(shrunk.pixel(x, y)))));
 }
 
 QTEST_MAIN(ImageAdapterTest)

@@ -1,0 +1,99 @@
+// Times what a user waits for: the program's first window, and the repaint
+// of a pane that holds a 24-megapixel photograph.
+#include "app/Application.h"
+#include "app/PrincipalForm.h"
+#include "app/WindowSet.h"
+#include "imaging/Bitmap.h"
+#include "imaging/ImageAdapter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double milliseconds(const QElapsedTimer& clock)
+{
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// A photograph-like 6000 x 4000 raster (gradients, so scaling has work to do).
+QImage photograph()
+{
+    QImage image(6000, 4000, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            row[3 * x] = uchar(x * 255 / 6000);
+            row[3 * x + 1] = uchar(y * 255 / 4000);
+            row[3 * x + 2] = uchar((x ^ y) & 0xFF);
+        }
+    }
+    return image;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication application(argc, argv);
+    setupApplication(application);
+    CreateWindowSet();
+    TPrincipalForm* form = Windows().PrincipalForm;
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form)) {
+        std::fprintf(stderr, "the main window was never shown\n");
+        return 1;
+    }
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("start to first shown window: %.1f ms\n", milliseconds(sinceStart));
+
+    TPicture source;
+    source.setGraphic(std::make_unique<TBitmap>(photograph()));
+    TImageAdapter* pane = form->Image1;
+
+    // A repaint as the window system asks for it, drawn into the window's backing store.
+    auto repaint = [pane]() {
+        QElapsedTimer clock;
+        clock.start();
+        pane->repaint();
+        return milliseconds(clock);
+    };
+
+    pane->setPicture(&source);
+    const double first = repaint();
+    std::vector<double> cached;
+    for (int i = 0; i < 50; ++i)
+        cached.push_back(repaint());
+    std::printf("24 MP picture in the 321 x 321 pane: first paint %.1f ms, cached repaint %.3f ms (median of 50)\n",
+                first, median(cached));
+
+    // The same picture drawn straight from the raster on each paint, for comparison.
+    QImage target(321, 321, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> uncached;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        source.draw(painter, QRect(0, 53, 321, 214));
+        painter.end();
+        uncached.push_back(milliseconds(clock));
+    }
+    std::printf("drawing the raster scaled without the cache: %.1f ms (median of 5)\n", median(uncached));
+
+    DestroyWindowSet();
+    return 0;
+}
