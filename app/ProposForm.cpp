@@ -66,7 +66,7 @@ TProposForm::TProposForm(QWidget* parent) : QDialog(parent)
     // Banner with three centred lines over it.
     ImageBanniere = new TSvgPicture(QStringLiteral("ImageBanniere"), QStringLiteral(":/pictures/propos-banniere.svg"), this);
     ImageBanniere->setGeometry(56, 0, 289, 105);
-    LabelCredit = textLabel(this, kCredit, arial(12), QColor(0xE8, 0xE2, 0xD0));
+    LabelCredit = textLabel(this, kCredit, arial(11), QColor(0xE8, 0xE2, 0xD0));
     LabelCredit->setGeometry(56, 6, 289, 16);
     LabelAuteur = textLabel(this, kAuthor, arial(20, true), Qt::white);
     LabelAuteur->setGeometry(56, 24, 289, 26);
