@@ -104,6 +104,22 @@ void WidgetsTest::trackBarLabelsSitUnderTheirTicks()
         QVERIFY(qAbs(positions[i] - positions[i - 1] - spacing) <= 1);
     // The slider keeps the top part; labels are drawn below it.
     QVERIFY(bar.slider()->geometry().bottom() < 41 - 11);
+
+    // Each label position is where the style really drew a tick mark: find
+    // the dark columns of the tick row in the channel's own drawing.
+    const QImage drawn = bar.slider()->grab().toImage();
+    QList<int> darkColumns;
+    for (int row = drawn.height() - 1; row >= drawn.height() / 2 && darkColumns.isEmpty(); --row) {
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, row)) < 160 && (darkColumns.isEmpty() || darkColumns.back() < x - 2))
+                darkColumns << x;
+        if (darkColumns.size() != positions.size())
+            darkColumns.clear();
+    }
+    QCOMPARE(darkColumns.size(), positions.size());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        QVERIFY2(qAbs(darkColumns[i] - positions[i]) <= 1,
+                 qPrintable(QStringLiteral("tick %1 at %2, label at %3").arg(i).arg(darkColumns[i]).arg(positions[i])));
 }
 
 void WidgetsTest::trackBarSignals()
