@@ -141,12 +141,31 @@ private slots:
 
     void largePhotoOpensPastQtsDefaultLimit()
     {
-        // 8000 x 6000 RGB is 192 MB as 32-bit pixels, over Qt's default of 128 MB.
-        const QString path = dir_.filePath("large.png");
-        oracle::run("convert", {"-size", "8000x6000", "gradient:red-blue", "-depth", "8", "png24:" + path});
+        // 8000 x 6000 is 192 MB as 32-bit pixels, over Qt's default limit of 128 MB.
+        const int width = 8000, height = 6000, rowBytes = width * 3;
+        QByteArray file(54, '\0');
+        auto put = [&](int at, int bytes, qint64 value) {
+            for (int i = 0; i < bytes; ++i)
+                file[at + i] = char(value >> (8 * i));
+        };
+        file[0] = 'B';
+        file[1] = 'M';
+        put(2, 4, 54 + qint64(rowBytes) * height);
+        put(10, 4, 54);
+        put(14, 4, 40);
+        put(18, 4, width);
+        put(22, 4, height);
+        put(26, 2, 1);
+        put(28, 2, 24);
+        file.append(QByteArray(qsizetype(rowBytes) * height, char(0x40)));
+        const QString path = dir_.filePath("large.bmp");
+        oracle::writeFile(path, file);
+        file.clear();
+
         const auto graphic = readPictureFile(path.toStdString());
-        QCOMPARE(graphic->width(), 8000);
-        QCOMPARE(graphic->height(), 6000);
+        QCOMPARE(graphic->width(), width);
+        QCOMPARE(graphic->height(), height);
+        QCOMPARE(graphic->toImage().pixel(7999, 5999), qRgb(0x40, 0x40, 0x40));
     }
 
     void transparentPixelsRenderWhite_data()
