@@ -211,13 +211,21 @@ TEST_F(ReportDocumentTest, SavingWithoutPageWritesNoFileAndKeepsTheDocument)
 
 TEST_F(ReportDocumentTest, UnwritableFolderLeavesNothingBehind)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    const std::string target = folder.File("locked/out.pdf");
-    std::filesystem::create_directory(folder.Path() / "locked");
+    const std::string locked = folder.File("locked");
+    const std::string target = locked + "/out.pdf";
+    std::filesystem::create_directory(locked);
     WriteBytes(target, "old content");
-    std::filesystem::permissions(folder.Path() / "locked",
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Root writes into read-only folders, but not into immutable ones.
+    if (geteuid() == 0)
+        RunCommand("chattr +i '" + locked + "'");
+    else
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct TUnlock {
+        std::string path;
+        ~TUnlock() { RunCommand("chattr -i '" + path + "' 2>/dev/null"); }
+    } unlock{locked};
+    if (std::ofstream(locked + "/probe"))
+        GTEST_SKIP() << "the folder cannot be locked here";
     report.SetFileName(target);
     report.BeginDoc();
     report.Print(&page);
