@@ -1,0 +1,151 @@
+// The export window's Convertir and Enregistrer of 12 copies (the dialog
+// answered in advance) against cjpeg of the same pixels plus twelve writes of
+// its bytes, each the best of several runs in the same process run; then the
+// peak memory of one export beyond what the source picture holds.
+#include "app/Application.h"
+#include "app/PrincipalFormBis.h"
+#include "imaging/Bitmap.h"
+#include "imaging/FileWriting.h"
+#include "imaging/ImageAdapter.h"
+#include "imaging/Rendering.h"
+#include "widgets/ExTrackBar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kRuns = 3;
+
+double bestSeconds(const std::function<void()>& action)
+{
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// A photo-like picture: gradients, texture and noise.
+QImage photo(int width, int height)
+{
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> noise(-10, 10);
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int base = (x * 255 / width + y * 255 / height) / 2;
+            row[3 * x] = uchar(std::clamp(base + noise(random), 0, 255));
+            row[3 * x + 1] = uchar(std::clamp(255 - base + ((x / 16 + y / 16) % 2) * 20 + noise(random), 0, 255));
+            row[3 * x + 2] = uchar(std::clamp((x ^ y) % 256 / 2 + 64 + noise(random), 0, 255));
+        }
+    }
+    return image;
+}
+
+long statusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    setupApplication(application);
+    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
+    QTemporaryDir folder;
+    const QString pdfPath = folder.filePath(QStringLiteral("export.pdf"));
+
+    TPrincipalFormBis window;
+    {
+        TPicture source;
+        source.setGraphic(std::make_unique<TBitmap>(photo(width, height)));
+        window.Image1->setPicture(&source);
+    }
+    window.TrackBarCOMPRESS->setPosition(80);
+
+    // The export: Convertir, then the slots and the report's three steps, as
+    // Enregistrer runs them once the dialog is confirmed.
+    const auto exportTwelve = [&]() {
+        window.Image20Click();
+        window.FillSlots(12);
+        window.PReport1.SetFileName(pdfPath.toStdString());
+        window.PReport1.BeginDoc();
+        window.PReport1.Print(&window.PRPage1);
+        window.PReport1.EndDoc();
+    };
+
+    // Peak memory of a first export, in a fresh process, beyond the source
+    // picture that the window holds and the program itself.
+    const long before = statusKb("VmRSS");
+    resetPeak();
+    exportTwelve();
+    const long peak = statusKb("VmHWM");
+    const double raster = double(width) * height * 3 / 1024.0;
+    std::printf("peak memory of the first export: %.1f MB above the %.1f MB before = %.2f rasters of %.1f MB"
+                " (target <= 3)\n",
+                (peak - before) / 1024.0, before / 1024.0, (peak - before) / raster, raster / 1024.0);
+
+    // The reference: cjpeg of the same rendered pixels, then twelve copies of
+    // its bytes written to one file.
+    const QImage rendered = renderOnWhite(window.Image1->Picture());
+    const QString ppm = folder.filePath(QStringLiteral("photo.ppm"));
+    {
+        QFile file(ppm);
+        file.open(QIODevice::WriteOnly);
+        file.write(QStringLiteral("P6\n%1 %2\n255\n").arg(width).arg(height).toLatin1());
+        for (int y = 0; y < height; ++y)
+            file.write(reinterpret_cast<const char*>(rendered.constScanLine(y)), width * 3);
+    }
+    QByteArray jpegBytes;
+    const auto reference = [&]() {
+        QProcess cjpeg;
+        cjpeg.start(QStringLiteral("cjpeg"), {QStringLiteral("-dct"), QStringLiteral("float"), QStringLiteral("-baseline"),
+                                             QStringLiteral("-quality"), QStringLiteral("80"), ppm});
+        cjpeg.waitForFinished(-1);
+        jpegBytes = cjpeg.readAllStandardOutput();
+        QByteArray twelve;
+        twelve.reserve(jpegBytes.size() * 12);
+        for (int i = 0; i < 12; ++i)
+            twelve.append(jpegBytes);
+        writeFileAtomically(folder.filePath(QStringLiteral("twelve.bin")).toStdString(), twelve.constData(),
+                            std::size_t(twelve.size()));
+    };
+
+    const double ours = bestSeconds(exportTwelve);
+    const double theirs = bestSeconds(reference);
+    std::printf("picture %d x %d, JPEG %lld bytes, PDF %lld bytes\n", width, height,
+                static_cast<long long>(jpegBytes.size()), static_cast<long long>(QFile(pdfPath).size()));
+    std::printf("export of 12 copies: %.3f s; cjpeg + 12 writes: %.3f s; ratio %.2f (target <= 1.3)\n", ours,
+                theirs, ours / theirs);
+
+    return 0;
+}
