@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/mman.h>
+
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -69,6 +71,19 @@ int orientationFromMarkers(j_decompress_ptr cinfo)
         }
     }
     return 1;
+}
+
+// A large raster is written once from top to bottom: huge pages spare the
+// kernel most of its page faults.
+void adviseHugePages(QImage& image)
+{
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(image.bits());
+    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(image.sizeInBytes());
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = end & ~(kHuge - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 // ---- Header ----------------------------------------------------------------
@@ -350,6 +365,7 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const TJpegDecodeO
         jpeg_destroy_decompress(&d.cinfo);
         throw;
     }
+    adviseHugePages(image);
     d.bits = image.bits();
     d.stride = image.bytesPerLine();
     d.cmykRow = cmykRow.data();

@@ -1,0 +1,168 @@
+// Ouvrir of a large JPEG against `djpeg -dct float`, Enregistrer's encode and
+// write against `cjpeg -dct float -baseline -quality 80` of the same pixels,
+// each the best of several runs measured in the same process run, and the
+// peak memory of open + Convertir + Enregistrer in rasters.
+#include "imaging/Bitmap.h"
+#include "imaging/JpegImage.h"
+#include "imaging/Picture.h"
+#include "imaging/Rendering.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double bestSeconds(const std::function<void()>& action)
+{
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+void runTool(const QString& program, const QStringList& arguments)
+{
+    if (QProcess::execute(program, arguments) != 0)
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+}
+
+// A photo-like picture: gradients, fine texture and noise, so the coder has real work.
+QImage photo(int width, int height)
+{
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int texture = ((x * 7 + y * 3) % 64) - 32;
+            row[3 * x] = uchar(std::clamp(255 * x / width + texture / 2 + noise(random), 0, 255));
+            row[3 * x + 1] = uchar(std::clamp(255 * y / height - texture / 3 + noise(random), 0, 255));
+            row[3 * x + 2] = uchar(std::clamp(128 + texture + noise(random), 0, 255));
+        }
+    }
+    return image;
+}
+
+void writePpm(const QString& path, const QImage& image)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray("P6\n") + QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) + "\n255\n");
+    for (int y = 0; y < image.height(); ++y)
+        file.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64(image.width()) * 3);
+}
+
+// Ouvrir's work: read by extension, then the JPEG picture becomes a raster.
+void openIntoPane(TPicture& pane, const QString& path)
+{
+    pane.clear();
+    pane.loadFromFile(path.toStdString());
+    TJPEGImage temporary;
+    temporary.assign(static_cast<const TJPEGImage&>(*pane.graphic()));
+    pane.setGraphic(TBitmap::fromGraphic(temporary));
+}
+
+// Convertir and Enregistrer's work on the panes.
+void saveFromPane(const TPicture& source, TPicture& result, const QString& path)
+{
+    TJPEGImage jpeg;
+    jpeg.assignRaster(renderOnWhite(source));
+    jpeg.setCompressionQuality(80);
+    jpeg.setGrayscale(false);
+    result.assignGraphic(&jpeg);
+    jpeg.saveToFile(path.toStdString());
+}
+
+// The peak resident size of this program (ru_maxrss would count the parent's
+// size at fork).
+long maxRssKb()
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Child mode: one open + Convertir + Enregistrer, then the peak resident size.
+int memoryRun(const QString& jpegPath, const QString& outPath)
+{
+    const long before = maxRssKb();
+    TPicture source, result;
+    openIntoPane(source, jpegPath);
+    TJPEGImage convert;
+    convert.assignRaster(renderOnWhite(source));
+    convert.setCompressionQuality(80);
+    result.assignGraphic(&convert);
+    saveFromPane(source, result, outPath);
+    const double raster = double(source.width()) * source.height() * 3 / 1024.0;
+    std::printf("%ld %ld %.0f\n", before, maxRssKb(), raster);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == "--memory")
+        return memoryRun(args[2], args[3]);
+
+    const int width = args.size() >= 3 ? args[1].toInt() : 6000;
+    const int height = args.size() >= 3 ? args[2].toInt() : 4000;
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath("photo.ppm"), jpg = dir.filePath("photo.jpg");
+    const QString ours = dir.filePath("ours.jpg"), theirs = dir.filePath("theirs.jpg");
+    const QImage pixels = photo(width, height);
+    writePpm(ppm, pixels);
+    runTool("cjpeg", {"-quality", "90", "-outfile", jpg, ppm});
+    std::printf("picture %d x %d (%.1f MP), JPEG %lld bytes\n", width, height, width * double(height) / 1e6,
+                QFile(jpg).size());
+
+    TPicture pane;
+    const double open = bestSeconds([&] { openIntoPane(pane, jpg); });
+    const double djpeg = bestSeconds([&] { runTool("djpeg", {"-dct", "float", "-outfile", "/dev/null", jpg}); });
+    std::printf("Ouvrir      %.3f s   djpeg -dct float                        %.3f s   ratio %.2f\n", open, djpeg, open / djpeg);
+
+    TPicture source, result;
+    source.setGraphic(std::make_unique<TBitmap>(pixels));
+    const double save = bestSeconds([&] { saveFromPane(source, result, ours); });
+    const double cjpeg = bestSeconds(
+        [&] { runTool("cjpeg", {"-dct", "float", "-baseline", "-quality", "80", "-outfile", theirs, ppm}); });
+    std::printf("Enregistrer %.3f s   cjpeg -dct float -baseline -quality 80  %.3f s   ratio %.2f\n", save, cjpeg,
+                save / cjpeg);
+    std::printf("same bytes as cjpeg: %s\n",
+                QFile(ours).open(QIODevice::ReadOnly) && [&] {
+                    QFile a(ours), b(theirs);
+                    a.open(QIODevice::ReadOnly);
+                    b.open(QIODevice::ReadOnly);
+                    return a.readAll() == b.readAll();
+                }() ? "yes" : "NO");
+
+    QProcess child;
+    child.start(app.applicationFilePath(), {"--memory", jpg, ours});
+    child.waitForFinished(-1);
+    long before = 0, peak = 0;
+    double raster = 1;
+    std::sscanf(child.readAllStandardOutput().constData(), "%ld %ld %lf", &before, &peak, &raster);
+    std::printf("peak memory of open + Convertir + Enregistrer: %.1f MB = %.2f rasters (%.2f above the start)\n",
+                peak / 1024.0, peak / raster, (peak - before) / raster);
+    return 0;
+}
