@@ -2,10 +2,12 @@
 
 #include "app/PicturePreview.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -67,6 +69,30 @@ private:
     QPoint offset_;
 };
 
+// Qt takes a file still selected in the list (the proposed one) in place of a
+// different name typed by the user; the typed name must rule.
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        if (!typed.isEmpty()) {
+            bool typedIsSelected = false;
+            for (const QString& file : selectedFiles())
+                typedIsSelected = typedIsSelected || file == typed || QFileInfo(file).fileName() == typed;
+            if (!typedIsSelected)
+                for (const char* name : {"listView", "treeView"})
+                    if (auto* view = findChild<QAbstractItemView*>(QLatin1String(name)))
+                        if (view->selectionModel())
+                            view->selectionModel()->clearSelection();
+        }
+        QFileDialog::accept();
+    }
+};
+
 bool isFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
@@ -94,7 +120,7 @@ QString fileDialogFolder(const TFileDialogState& state)
 bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDialogState& state)
 {
     const bool open = settings.mode == TFileDialogMode::Open;
-    QFileDialog dialog(owner, settings.title);
+    TFileDialog dialog(owner, settings.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // A typed name of a file that does not exist is passed on: the reader says what is wrong.
@@ -115,6 +141,8 @@ bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDia
             auto* preview = new TPicturePreview(splitter);
             splitter->addWidget(preview);
             QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::showFile);
+            if (!state.fileName.isEmpty())
+                preview->showFile(QDir(dialog.directory()).filePath(QFileInfo(state.fileName).fileName()));
         }
     }
 

@@ -92,9 +92,6 @@ void answerFileDialog(std::shared_ptr<FileDialogAnswer> answer)
         // Typed as a user does, with the focus in the name field.
         dialog->activateWindow();
         edit->setFocus();
-        for (auto* view : dialog->findChildren<QAbstractItemView*>())
-            if (view->selectionModel())
-                view->clearSelection();
         edit->setText(answer->typed);
         QTest::keyClick(edit, Qt::Key_Return);
     });
