@@ -1,12 +1,11 @@
 #include "app/InformationForm.h"
+#include "app/WindowPlacement.h"
 
 #include "app/FileFacts.h"
 #include "imaging/ImageAdapter.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 
@@ -116,11 +115,6 @@ void TInformationForm::showEvent(QShowEvent* event)
     // Centred on the screen the first time; later showings keep the place.
     if (!placed_) {
         placed_ = true;
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->geometry();
-            const QSize frame = frameGeometry().size();
-            move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
-        }
+        centreOnScreen(this);
     }
 }

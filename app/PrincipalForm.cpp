@@ -4,6 +4,7 @@
 #include "app/Confirmation.h"
 #include "app/HelpComponent.h"
 #include "app/PrincipalFormBis.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
 #include "imaging/ImageAdapter.h"
 #include "widgets/AsUrlLabel.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 
@@ -295,9 +295,5 @@ void TPrincipalForm::showEvent(QShowEvent* event)
     if (shownBefore_)
         return;
     shownBefore_ = true;
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        const QSize frame = frameGeometry().size();
-        move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
-    }
+    centreOnScreen(this);
 }

@@ -2,6 +2,7 @@
 
 #include "app/CommandGuard.h"
 #include "app/PrincipalForm.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
 #include "imaging/ImageAdapter.h"
 #include "imaging/JpegImage.h"
@@ -11,9 +12,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 
@@ -206,9 +205,7 @@ void TPrincipalFormBis::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        const QSize outer = frameGeometry().size();
-        move(screen.left() + (screen.width() - outer.width()) / 2, screen.top() + (screen.height() - outer.height()) / 2);
+        centreOnScreen(this);
     }
     FormActivate();
 }

@@ -1,4 +1,5 @@
 #include "app/ProposForm.h"
+#include "app/WindowPlacement.h"
 
 #include "widgets/AsUrlLabel.h"
 #include "widgets/LabelBorder.h"
@@ -6,9 +7,7 @@
 #include "widgets/TextFader.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 
@@ -136,11 +135,6 @@ void TProposForm::showEvent(QShowEvent* event)
     // Centred on the screen the first time; later showings keep the place.
     if (!placed_) {
         placed_ = true;
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->geometry();
-            const QSize frame = frameGeometry().size();
-            move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
-        }
+        centreOnScreen(this);
     }
 }

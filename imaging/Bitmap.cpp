@@ -1,17 +1,10 @@
 #include "imaging/Bitmap.h"
 
-#include "imaging/JpegImage.h"
-
-#include <QPainter>
+#include "imaging/ImageDrawing.h"
 
 void TBitmap::draw(QPainter& painter, const QRect& dest) const
 {
-    if (image_.isNull() || dest.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, dest.size() != image_.size());
-    painter.drawImage(dest, image_);
-    painter.restore();
+    drawImageScaled(painter, dest, image_);
 }
 
 std::unique_ptr<TBitmap> TBitmap::fromGraphic(const TGraphic& graphic)

@@ -1,6 +1,6 @@
 #include "imaging/Icon.h"
 
-#include <QPainter>
+#include "imaging/ImageDrawing.h"
 
 TIcon::TIcon(QImage image)
     : image_(image.format() == QImage::Format_ARGB32 ? std::move(image)
@@ -10,10 +10,5 @@ TIcon::TIcon(QImage image)
 
 void TIcon::draw(QPainter& painter, const QRect& dest) const
 {
-    if (image_.isNull() || dest.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, dest.size() != image_.size());
-    painter.drawImage(dest, image_);
-    painter.restore();
+    drawImageScaled(painter, dest, image_);
 }
