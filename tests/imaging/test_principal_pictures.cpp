@@ -234,6 +234,11 @@ private slots:
         QTest::newRow("not a JPEG") << "texte.jpg" << QByteArray("plain text\n") << "Erreur JPEG #" + QString::number(int(JERR_NO_SOI));
         QTest::newRow("bad PNG") << "bad.png" << QByteArray("not a png") << "Image PNG incorrecte";
         QTest::newRow("huge JPEG") << "huge.jpg" << QByteArray("huge") << "Mémoire insuffisante pour une image de 60000 x 60000 pixels";
+        // Readers of our own: cut and corrupt files.
+        QTest::newRow("cut Animator picture") << "cut.pic" << QByteArray("\x19\x91\x04\x00", 4) << "Image Autodesk incorrecte";
+        QTest::newRow("cut Wavefront picture") << "cut.rla" << QByteArray(600, '\0') << "Image Wavefront incorrecte";
+        QTest::newRow("text as WMF") << "notes.wmf" << QByteArray("not a metafile at all, only words") << "Métafichier incorrect";
+        QTest::newRow("cut EMF") << "cut.emf" << QByteArray("\x01\x00\x00\x00\x6C\x00", 6) << "Métafichier incorrect";
     }
     void openFailures()
     {
