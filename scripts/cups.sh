@@ -3,10 +3,15 @@
 # test (root only).
 #   cups.sh start   starts cupsd, adds the cups-pdf queue "PDF" as default and
 #                   prints CUPS_PDF_OUT=<folder where the PDFs land>
-#   cups.sh stop    stops the cupsd that `start` started, and waits for it
+#   cups.sh stop    puts back what `start` changed (the cups-pdf settings, the
+#                   queue and the default printer) and stops the cupsd that
+#                   `start` started, waiting for it
+# On a machine whose scheduler was already running, its printers and settings
+# are left as they were found.
 set -euo pipefail
 
 pid_file=/tmp/corvelune-cupsd.pid
+state_dir=/tmp/corvelune-cups-state
 out_dir=/tmp/corvelune-cups-pdf
 cups_pdf_conf=/etc/cups/cups-pdf.conf
 
@@ -28,6 +33,11 @@ start() {
     exit 1
   fi
 
+  # Keep what we change, so that `stop` can put it back.
+  rm -rf "$state_dir"
+  mkdir -p "$state_dir"
+  cp -p "$cups_pdf_conf" "$state_dir/cups-pdf.conf"
+
   # Where cups-pdf writes: one folder for every user, written anew each start.
   mkdir -p "$out_dir"
   chmod 1777 "$out_dir"
@@ -48,12 +58,27 @@ start() {
     fi
   fi
 
+  lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p' >"$state_dir/default" || true
+  lpstat -p PDF >/dev/null 2>&1 || touch "$state_dir/added-queue"
   lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E
   lpadmin -d PDF
   echo "CUPS_PDF_OUT=$out_dir"
 }
 
+restore() {
+  [[ -d $state_dir ]] || return 0
+  if scheduler_running; then
+    [[ -f $state_dir/added-queue ]] && lpadmin -x PDF 2>/dev/null || true
+    local previous
+    previous=$(cat "$state_dir/default" 2>/dev/null || true)
+    [[ -n "$previous" ]] && lpadmin -d "$previous" 2>/dev/null || true
+  fi
+  [[ -f $state_dir/cups-pdf.conf ]] && cp -p "$state_dir/cups-pdf.conf" "$cups_pdf_conf"
+  rm -rf "$state_dir"
+}
+
 stop() {
+  restore
   [[ -f $pid_file ]] || return 0
   local pid
   pid=$(cat "$pid_file")
