@@ -569,31 +569,34 @@ void TMetafilePlayer::polyBezier(const std::vector<QPointF>& points, bool fromCu
     drawShape(path, false, true);
 }
 
-void TMetafilePlayer::polyPolygon(const std::vector<std::vector<QPointF>>& polygons)
+namespace {
+
+// One subpath per run of points; runs of fewer than two points are skipped.
+QPainterPath pathOfRuns(const std::vector<std::vector<QPointF>>& runs, bool closed)
 {
     QPainterPath path;
-    for (const auto& points : polygons) {
+    for (const auto& points : runs) {
         if (points.size() < 2)
             continue;
         path.moveTo(points.front());
         for (std::size_t i = 1; i < points.size(); ++i)
             path.lineTo(points[i]);
-        path.closeSubpath();
+        if (closed)
+            path.closeSubpath();
     }
-    drawShape(path, true, true);
+    return path;
+}
+
+} // namespace
+
+void TMetafilePlayer::polyPolygon(const std::vector<std::vector<QPointF>>& polygons)
+{
+    drawShape(pathOfRuns(polygons, true), true, true);
 }
 
 void TMetafilePlayer::polyPolyline(const std::vector<std::vector<QPointF>>& lines)
 {
-    QPainterPath path;
-    for (const auto& points : lines) {
-        if (points.size() < 2)
-            continue;
-        path.moveTo(points.front());
-        for (std::size_t i = 1; i < points.size(); ++i)
-            path.lineTo(points[i]);
-    }
-    drawShape(path, false, true);
+    drawShape(pathOfRuns(lines, false), false, true);
 }
 
 void TMetafilePlayer::setPixel(QPointF p, std::uint32_t colorRef)
