@@ -519,25 +519,36 @@ void TMetafilePlayer::arc(const QRectF& box, QPointF start, QPointF end, ArcKind
     drawShape(path, closed, true);
 }
 
+namespace {
+
+// One subpath per run of points; runs of fewer than two points are skipped.
+QPainterPath pathOfRuns(const std::vector<std::vector<QPointF>>& runs, bool closed)
+{
+    QPainterPath path;
+    for (const auto& points : runs) {
+        if (points.size() < 2)
+            continue;
+        path.moveTo(points.front());
+        for (std::size_t i = 1; i < points.size(); ++i)
+            path.lineTo(points[i]);
+        if (closed)
+            path.closeSubpath();
+    }
+    return path;
+}
+
+} // namespace
+
 void TMetafilePlayer::polygon(const std::vector<QPointF>& points)
 {
-    if (points.size() < 2)
-        return;
-    QPainterPath path(points.front());
-    for (std::size_t i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
-    path.closeSubpath();
-    drawShape(path, true, true);
+    if (points.size() >= 2)
+        drawShape(pathOfRuns({points}, true), true, true);
 }
 
 void TMetafilePlayer::polyline(const std::vector<QPointF>& points)
 {
-    if (points.size() < 2)
-        return;
-    QPainterPath path(points.front());
-    for (std::size_t i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
-    drawShape(path, false, true);
+    if (points.size() >= 2)
+        drawShape(pathOfRuns({points}, false), false, true);
 }
 
 void TMetafilePlayer::polyBezier(const std::vector<QPointF>& points, bool fromCurrent)
@@ -568,26 +579,6 @@ void TMetafilePlayer::polyBezier(const std::vector<QPointF>& points, bool fromCu
     }
     drawShape(path, false, true);
 }
-
-namespace {
-
-// One subpath per run of points; runs of fewer than two points are skipped.
-QPainterPath pathOfRuns(const std::vector<std::vector<QPointF>>& runs, bool closed)
-{
-    QPainterPath path;
-    for (const auto& points : runs) {
-        if (points.size() < 2)
-            continue;
-        path.moveTo(points.front());
-        for (std::size_t i = 1; i < points.size(); ++i)
-            path.lineTo(points[i]);
-        if (closed)
-            path.closeSubpath();
-    }
-    return path;
-}
-
-} // namespace
 
 void TMetafilePlayer::polyPolygon(const std::vector<std::vector<QPointF>>& polygons)
 {
