@@ -11,7 +11,7 @@
 namespace {
 
 // Hints name the commands but are never shown.
-class TToolTipBlocker : public QObject {
+class ToolTipBlocker : public QObject {
 public:
     using QObject::QObject;
 
@@ -41,5 +41,5 @@ void setupApplication(QApplication& application)
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 
-    application.installEventFilter(new TToolTipBlocker(&application));
+    application.installEventFilter(new ToolTipBlocker(&application));
 }

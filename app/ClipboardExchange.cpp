@@ -31,38 +31,38 @@ bool copiesRendering(const QString& consultedFileName)
     return extension == QLatin1String(".wmf") || extension == QLatin1String(".WMF");
 }
 
-std::unique_ptr<QMimeData> clipboardDataFor(const TPicture& picture)
+std::unique_ptr<QMimeData> clipboardDataFor(const Picture& picture)
 {
-    const TGraphic* graphic = picture.graphic();
+    const Graphic* graphic = picture.graphic();
     if (!graphic)
         return nullptr;
     switch (graphic->kind()) {
-    case TGraphicKind::Icon:
+    case GraphicKind::Icon:
         throw EClipboardException("Le Presse-papiers ne supporte pas les icônes");
-    case TGraphicKind::Metafile: {
-        const auto& metafile = static_cast<const TMetafile&>(*graphic);
+    case GraphicKind::Metafile: {
+        const auto& metafile = static_cast<const Metafile&>(*graphic);
         if (metafile.fileBytes().isEmpty())
             return nullptr;
         auto data = std::make_unique<QMimeData>();
         data->setData(QString::fromLatin1(metafile.enhanced() ? kEmfMimeType : kWmfMimeType), metafile.fileBytes());
         return data;
     }
-    case TGraphicKind::Raster: {
-        const auto& raster = static_cast<const TRasterGraphic&>(*graphic);
+    case GraphicKind::Raster: {
+        const auto& raster = static_cast<const RasterGraphic&>(*graphic);
         auto data = imageData(raster.image());
         if (data && raster.formatName() == QLatin1String("GIF") && !raster.fileBytes().isEmpty())
             data->setData(QString::fromLatin1(kGifMimeType), raster.fileBytes());
         return data;
     }
-    case TGraphicKind::Bitmap:
-    case TGraphicKind::Jpeg:
+    case GraphicKind::Bitmap:
+    case GraphicKind::Jpeg:
         // A JPEG picture gives its raster, decoded first if it has none.
         return imageData(graphic->toImage());
     }
     return nullptr;
 }
 
-void copyPicture(QClipboard& clipboard, const TPicture& picture, const QString& consultedFileName)
+void copyPicture(QClipboard& clipboard, const Picture& picture, const QString& consultedFileName)
 {
     if (copiesRendering(consultedFileName) && picture.hasGraphic()) {
         const QImage raster = renderOnWhite(picture);
@@ -77,7 +77,7 @@ void copyPicture(QClipboard& clipboard, const TPicture& picture, const QString& 
         clipboard.setMimeData(data.release());
 }
 
-void pastePicture(const QClipboard& clipboard, TPicture& target)
+void pastePicture(const QClipboard& clipboard, Picture& target)
 {
     target.clear();
     const QMimeData* data = clipboard.mimeData();
@@ -86,5 +86,5 @@ void pastePicture(const QClipboard& clipboard, TPicture& target)
     QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())
         return;
-    target.setGraphic(std::make_unique<TBitmap>(std::move(image)));
+    target.setGraphic(std::make_unique<Bitmap>(std::move(image)));
 }

@@ -6,7 +6,7 @@
 class QClipboard;
 class QImage;
 class QMimeData;
-class TPicture;
+class Picture;
 
 // How pictures go to and come from the system clipboard. Rasters go as
 // images (other programs see image/png, image/bmp, ...); a GIF picture also
@@ -22,12 +22,12 @@ bool copiesRendering(const QString& consultedFileName);
 
 // What a picture places on the clipboard by its kind; null for an empty
 // picture. An icon fails with EClipboardException.
-std::unique_ptr<QMimeData> clipboardDataFor(const TPicture& picture);
+std::unique_ptr<QMimeData> clipboardDataFor(const Picture& picture);
 
 // Copier: empties the clipboard, then places the picture (rendered on white
 // when the consulted name asks for it). An icon fails after the emptying.
-void copyPicture(QClipboard& clipboard, const TPicture& picture, const QString& consultedFileName);
+void copyPicture(QClipboard& clipboard, const Picture& picture, const QString& consultedFileName);
 
 // Coller: empties the target, then gives it a raster picture of the
 // clipboard's image when there is one.
-void pastePicture(const QClipboard& clipboard, TPicture& target);
+void pastePicture(const QClipboard& clipboard, Picture& target);

@@ -26,7 +26,7 @@ QPoint centredOver(const QRect& ownerFrame, const QSize& boxFrame)
     return QPoint(qMax(0, left), qMax(0, top));
 }
 
-TConfirmationBox::TConfirmationBox(const QString& message, QMessageBox::Icon type,
+ConfirmationBox::ConfirmationBox(const QString& message, QMessageBox::Icon type,
                                    QMessageBox::StandardButtons buttons, QWidget* owner)
     : QMessageBox(type, captionFor(type), message, buttons, owner), owner_(owner)
 {
@@ -41,7 +41,7 @@ TConfirmationBox::TConfirmationBox(const QString& message, QMessageBox::Icon typ
     }
 }
 
-void TConfirmationBox::showEvent(QShowEvent* event)
+void ConfirmationBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);
     if (owner_)
@@ -51,7 +51,7 @@ void TConfirmationBox::showEvent(QShowEvent* event)
 QMessageBox::StandardButton askConfirmation(QWidget* owner, const QString& message, QMessageBox::Icon type,
                                             QMessageBox::StandardButtons buttons)
 {
-    TConfirmationBox box(message, type, buttons, owner);
+    ConfirmationBox box(message, type, buttons, owner);
     box.exec();
     // The box answers with the button pressed; Esc and the close button give
     // the escape button, no.

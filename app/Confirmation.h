@@ -13,10 +13,10 @@ QPoint centredOver(const QRect& ownerFrame, const QSize& boxFrame);
 // the default, no reads "&Non" and answers Esc and the close button. It
 // centres itself over its owner each time it is shown (its size is known only
 // then).
-class TConfirmationBox : public QMessageBox {
+class ConfirmationBox : public QMessageBox {
     Q_OBJECT
 public:
-    TConfirmationBox(const QString& message, QMessageBox::Icon type, QMessageBox::StandardButtons buttons,
+    ConfirmationBox(const QString& message, QMessageBox::Icon type, QMessageBox::StandardButtons buttons,
                      QWidget* owner);
 
 protected:

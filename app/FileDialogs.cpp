@@ -35,9 +35,9 @@ QString suffixOf(const QString& extension)
 }
 
 // Moves the dialog to the owner's frame corner plus the offset each time it is shown.
-class TDialogPlacer : public QObject {
+class DialogPlacer : public QObject {
 public:
-    TDialogPlacer(QWidget* dialog, QWidget* owner, QPoint offset)
+    DialogPlacer(QWidget* dialog, QWidget* owner, QPoint offset)
         : QObject(dialog), dialog_(dialog), owner_(owner), offset_(offset)
     {
         dialog->installEventFilter(this);
@@ -71,7 +71,7 @@ private:
 
 // Qt takes a file still selected in the list (the proposed one) in place of a
 // different name typed by the user; the typed name must rule.
-class TFileDialog : public QFileDialog {
+class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
@@ -100,7 +100,7 @@ bool isFolder(const QString& path)
 
 } // namespace
 
-QString fileDialogFolder(const TFileDialogState& state)
+QString fileDialogFolder(const FileDialogState& state)
 {
     // A full file name opens its own folder, as the last confirmed file does.
     const QFileInfo file(state.fileName);
@@ -117,10 +117,10 @@ QString fileDialogFolder(const TFileDialogState& state)
     return QDir::homePath();
 }
 
-bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDialogState& state)
+bool runFileDialog(QWidget* owner, const FileDialogSettings& settings, FileDialogState& state)
 {
-    const bool open = settings.mode == TFileDialogMode::Open;
-    TFileDialog dialog(owner, settings.title);
+    const bool open = settings.mode == FileDialogMode::Open;
+    FileDialog dialog(owner, settings.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // A typed name of a file that does not exist is passed on: the reader says what is wrong.
@@ -138,15 +138,15 @@ bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDia
 
     if (settings.picturePreview) {
         if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
-            auto* preview = new TPicturePreview(splitter);
+            auto* preview = new PicturePreview(splitter);
             splitter->addWidget(preview);
-            QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::showFile);
+            QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
             if (!state.fileName.isEmpty())
                 preview->showFile(QDir(dialog.directory()).filePath(QFileInfo(state.fileName).fileName()));
         }
     }
 
-    auto* placer = new TDialogPlacer(&dialog, owner ? owner->window() : nullptr, settings.offset);
+    auto* placer = new DialogPlacer(&dialog, owner ? owner->window() : nullptr, settings.offset);
     placer->place();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

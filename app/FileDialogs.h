@@ -7,15 +7,15 @@ class QWidget;
 
 // What a file dialog keeps between uses: its folder and the file name last
 // proposed or confirmed.
-struct TFileDialogState {
+struct FileDialogState {
     QString initialDir;
     QString fileName;
 };
 
-enum class TFileDialogMode { Open, Save };
+enum class FileDialogMode { Open, Save };
 
-struct TFileDialogSettings {
-    TFileDialogMode mode = TFileDialogMode::Open;
+struct FileDialogSettings {
+    FileDialogMode mode = FileDialogMode::Open;
     QString title;             // empty: Qt's own title
     QString filter;            // in the "description|pattern" form, e.g. " Images File Interchange Format (*.JPG)|*.jpg"
     QString defaultExtension;  // given to a typed name without one
@@ -27,9 +27,9 @@ struct TFileDialogSettings {
 // Runs Qt's own file dialog (not the native one), in French, modally over
 // owner and placed at the offset from the owner's frame. On confirmation
 // state.fileName holds the chosen path; returns false when cancelled.
-bool runFileDialog(QWidget* owner, const TFileDialogSettings& settings, TFileDialogState& state);
+bool runFileDialog(QWidget* owner, const FileDialogSettings& settings, FileDialogState& state);
 
 // The folder a dialog opens in: that of the state's full file name, else its
 // initial folder, falling back to ~/Corvelune, the Pictures folder, then home
 // when the folder is missing.
-QString fileDialogFolder(const TFileDialogState& state);
+QString fileDialogFolder(const FileDialogState& state);

@@ -9,13 +9,13 @@
 
 namespace {
 
-struct TFormatRow {
+struct FormatRow {
     const char* lower;
     const char* upper;
     const char* name;
 };
 
-constexpr std::array<TFormatRow, 12> kFormats{{
+constexpr std::array<FormatRow, 12> kFormats{{
     {".bmp", ".BMP", "Bitmaps"},
     {".emf", ".EMF", "Enhanced Metafiles"},
     {".gif", ".GIF", "Compuserve Graphical"},
@@ -48,7 +48,7 @@ std::optional<QDateTime> lastWriteTime(const QString& fileName)
 
 std::optional<QString> formatNameOf(const QString& extension)
 {
-    for (const TFormatRow& row : kFormats) {
+    for (const FormatRow& row : kFormats) {
         if (extension == QLatin1String(row.lower) || extension == QLatin1String(row.upper))
             return QString::fromLatin1(row.name);
     }
@@ -76,7 +76,7 @@ QString shortDateText(const QDateTime& moment)
     return QLocale::system().toString(moment.date(), QLocale::ShortFormat);
 }
 
-QString dateLabelText(const TFileFacts& facts)
+QString dateLabelText(const FileFacts& facts)
 {
     if (!facts.modified)
         throw EConvertError(kBadDateMessage);
@@ -90,9 +90,9 @@ QString fileExtensionOf(const QString& fileName)
     return dot > slash ? fileName.mid(dot) : QString();
 }
 
-TFileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize)
+FileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize)
 {
-    TFileFacts facts;
+    FileFacts facts;
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
     facts.name = fileName.mid(slash + 1);
     if (slash == 0)

@@ -8,7 +8,7 @@
 // What the information dialog shows about the current file and the picture
 // in the source pane. The two can disagree (a picture pasted after a file was
 // opened); both are shown as they are.
-struct TFileFacts {
+struct FileFacts {
     QString name;       // the name part, extension included
     QString folder;     // without a trailing separator, except the root "/"
     QString extension;  // from the last dot of the name part, dot included; empty without a dot
@@ -23,7 +23,7 @@ struct TFileFacts {
 // end, dot included; empty when the name part has no dot.
 QString fileExtensionOf(const QString& fileName);
 
-TFileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize);
+FileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize);
 
 // The format name for an extension with its dot, compared exactly (letter
 // case included: ".jpg" and ".JPG" match, ".Jpg" and ".jpeg" do not).
@@ -42,4 +42,4 @@ QString shortDateText(const QDateTime& moment);
 
 // The date label of a set of facts; fails as FileModifiedDate does when the
 // file could not be opened.
-QString dateLabelText(const TFileFacts& facts);
+QString dateLabelText(const FileFacts& facts);

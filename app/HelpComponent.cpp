@@ -46,10 +46,10 @@ void THHComp::CloseAll()
         viewer_->closeAll();
 }
 
-THelpViewer& THHComp::ensureViewer()
+HelpViewer& THHComp::ensureViewer()
 {
     if (!viewer_)
-        viewer_ = std::make_unique<THelpViewer>(form_);
+        viewer_ = std::make_unique<HelpViewer>(form_);
     return *viewer_;
 }
 

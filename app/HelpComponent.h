@@ -5,7 +5,7 @@
 #include <memory>
 
 class QWidget;
-class THelpViewer;
+class HelpViewer;
 
 // The main window's help component. It finds the help next to the program,
 // watches the window's key presses before its controls see them (F1 without
@@ -31,7 +31,7 @@ public:
     void CloseAll();
 
     // The viewer, once a request has made it; null before.
-    THelpViewer* viewer() const { return viewer_.get(); }
+    HelpViewer* viewer() const { return viewer_.get(); }
 
     // The context of a widget: its "helpContext" property; 0 when unset.
     static int helpContextOf(const QObject* object);
@@ -40,11 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    THelpViewer& ensureViewer();
+    HelpViewer& ensureViewer();
     int activeHelpContext() const;
 
     QWidget* form_ = nullptr;
     QString helpFile_;
     QString fullHelpPath_;
-    std::unique_ptr<THelpViewer> viewer_;
+    std::unique_ptr<HelpViewer> viewer_;
 };

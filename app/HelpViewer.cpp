@@ -9,9 +9,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-const QString THelpViewer::kIndexPage = QStringLiteral("index-alphabetique.html");
+const QString HelpViewer::kIndexPage = QStringLiteral("index-alphabetique.html");
 
-THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Aide de Corvelune"));
@@ -51,36 +51,36 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     forward->setEnabled(false);
 }
 
-void THelpViewer::showSibling(const QString& page)
+void HelpViewer::showSibling(const QString& page)
 {
     const QUrl shown = browser_->source();
     if (shown.isLocalFile())
         browser_->setSource(QUrl::fromLocalFile(QFileInfo(shown.toLocalFile()).dir().filePath(page)));
 }
 
-QString THelpViewer::contextPage(int context)
+QString HelpViewer::contextPage(int context)
 {
     return context == 0 ? QStringLiteral("index.html") : QString();
 }
 
-QUrl THelpViewer::currentPage() const
+QUrl HelpViewer::currentPage() const
 {
     return browser_->source();
 }
 
-QString THelpViewer::resolve(const QString& helpFile)
+QString HelpViewer::resolve(const QString& helpFile)
 {
     if (QFileInfo(helpFile).isAbsolute())
         return helpFile;
     return QDir(QCoreApplication::applicationDirPath()).filePath(helpFile);
 }
 
-void THelpViewer::showIndex(const QString& helpFile)
+void HelpViewer::showIndex(const QString& helpFile)
 {
     showPage(helpFile, kIndexPage);
 }
 
-void THelpViewer::showContext(const QString& helpFile, int context)
+void HelpViewer::showContext(const QString& helpFile, int context)
 {
     const QString page = contextPage(context);
     if (page.isEmpty()) {
@@ -94,7 +94,7 @@ void THelpViewer::showContext(const QString& helpFile, int context)
     showPage(helpFile, page);
 }
 
-void THelpViewer::showPage(const QString& helpFile, const QString& page)
+void HelpViewer::showPage(const QString& helpFile, const QString& page)
 {
     const QFileInfo start(resolve(helpFile));
     const QString path = start.dir().filePath(page);
@@ -117,7 +117,7 @@ void THelpViewer::showPage(const QString& helpFile, const QString& page)
     activateWindow();
 }
 
-void THelpViewer::closeAll()
+void HelpViewer::closeAll()
 {
     close();
 }

@@ -9,10 +9,10 @@ class QTextBrowser;
 // Our help viewer: a window over the French HTML help pages. It answers the
 // three requests the program makes of a help system: show the index, show the
 // page of a help context, close every help window.
-class THelpViewer : public QWidget {
+class HelpViewer : public QWidget {
     Q_OBJECT
 public:
-    explicit THelpViewer(QWidget* parent = nullptr);
+    explicit HelpViewer(QWidget* parent = nullptr);
 
     // helpFile is the start page of the help; a relative name is looked up in
     // the program's folder.

@@ -86,7 +86,7 @@ TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
     }
 }
 
-void TInformationForm::writeFacts(const TFileFacts& facts)
+void TInformationForm::writeFacts(const FileFacts& facts)
 {
     LabelNOM->setText(facts.name);
     LabelREPERTOIRE->setText(facts.folder);

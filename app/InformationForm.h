@@ -4,7 +4,7 @@
 
 class QLabel;
 class TImageAdapter;
-struct TFileFacts;
+struct FileFacts;
 
 // The image information dialog: a copy of the source picture and seven facts
 // about the current file. It is built once and keeps its contents between
@@ -28,7 +28,7 @@ public:
     // Writes the labels in the dialog's order: name, folder, height, width,
     // size, format (only when the extension is in the table), date. A date
     // that cannot be read fails after the earlier labels have been written.
-    void writeFacts(const TFileFacts& facts);
+    void writeFacts(const FileFacts& facts);
 
     // The context menu's pop-up: closes the dialog.
     void PopupMenu1Popup();

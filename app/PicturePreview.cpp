@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-TPicturePreview::TPicturePreview(QWidget* parent) : QWidget(parent)
+PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picturePreview"));
     picture_ = new QLabel(this);
@@ -25,7 +25,7 @@ TPicturePreview::TPicturePreview(QWidget* parent) : QWidget(parent)
     layout->addStretch(1);
 }
 
-void TPicturePreview::showFile(const QString& path)
+void PicturePreview::showFile(const QString& path)
 {
     picture_->clear();
     caption_->clear();

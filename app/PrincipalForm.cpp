@@ -94,7 +94,7 @@ void TPrincipalForm::buildPanes()
 void TPrincipalForm::buildIcons()
 {
     struct IconRow {
-        TClickableIcon* TPrincipalForm::*member;
+        ClickableIcon* TPrincipalForm::*member;
         const char* name;
         const char* picture;
         const char* hint;
@@ -125,12 +125,12 @@ void TPrincipalForm::buildIcons()
         {&TPrincipalForm::Image25, "Image25", "imprimer", " Imprimer ", 734, 254, &TPrincipalForm::Image25Click},
     };
     for (const IconRow& row : kIcons) {
-        auto* icon = new TClickableIcon(QString::fromLatin1(row.name), iconResource(row.picture),
+        auto* icon = new ClickableIcon(QString::fromLatin1(row.name), iconResource(row.picture),
                                         QString::fromUtf8(row.hint), this);
         icon->move(row.x, row.y);
         this->*row.member = icon;
         const auto handler = row.handler;
-        bindCommand(icon, &TClickableIcon::clicked, this, [this, handler]() { (this->*handler)(); });
+        bindCommand(icon, &ClickableIcon::clicked, this, [this, handler]() { (this->*handler)(); });
     }
 }
 
@@ -140,16 +140,16 @@ void TPrincipalForm::buildBanner()
     colouredArea(QStringLiteral("Banner"), kBannerColour, QRect(0, 418, 770, 150), this);
 
     const QString strip = QStringLiteral(":/pictures/banner-strip.svg");
-    (new TSvgPicture(QStringLiteral("BannerStripLeft"), strip, this))->setGeometry(16, 452, 177, 33);
-    (new TSvgPicture(QStringLiteral("BannerStripRight"), strip, this))->setGeometry(577, 452, 177, 33);
-    (new TSvgPicture(QStringLiteral("BannerTitle"), QStringLiteral(":/pictures/banner-title.svg"), this))
+    (new SvgPicture(QStringLiteral("BannerStripLeft"), strip, this))->setGeometry(16, 452, 177, 33);
+    (new SvgPicture(QStringLiteral("BannerStripRight"), strip, this))->setGeometry(577, 452, 177, 33);
+    (new SvgPicture(QStringLiteral("BannerTitle"), QStringLiteral(":/pictures/banner-title.svg"), this))
         ->setGeometry(152, 428, 465, 78);
-    (new TSvgPicture(QStringLiteral("BannerJpgLarge"), QStringLiteral(":/pictures/banner-jpg-large.svg"), this))
+    (new SvgPicture(QStringLiteral("BannerJpgLarge"), QStringLiteral(":/pictures/banner-jpg-large.svg"), this))
         ->setGeometry(65, 448, 80, 80);
     int index = 0;
     for (int y : {452, 489}) {
         for (int x : {609, 649, 689}) {
-            auto* icon = new TSvgPicture(QStringLiteral("BannerJpg%1").arg(++index),
+            auto* icon = new SvgPicture(QStringLiteral("BannerJpg%1").arg(++index),
                                          QStringLiteral(":/pictures/banner-jpg-small.svg"), this);
             icon->setGeometry(x, y, 32, 32);
             icon->setCursor(Qt::PointingHandCursor);
@@ -262,7 +262,7 @@ void TPrincipalForm::TrackBarPRINTEnter()
 
 void TPrincipalForm::Image31Click()
 {
-    const TPicture& source = Image1->Picture();
+    const Picture& source = Image1->Picture();
     if (!source.hasGraphic() || source.graphic()->empty())
         return;
     if (OpenDialogJPG.fileName.isEmpty())

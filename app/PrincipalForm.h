@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QLabel;
-class TClickableIcon;
+class ClickableIcon;
 class TExTrackBar;
 class TImageAdapter;
 class THHComp;
@@ -25,26 +25,26 @@ public:
     TImageAdapter* Image2 = nullptr;  // result
 
     // Command icons (left column, middle column, right column).
-    TClickableIcon* Image6 = nullptr;   // Effacer (source)
-    TClickableIcon* Image12 = nullptr;  // Rafraîchir
-    TClickableIcon* Image4 = nullptr;   // Couper (source)
-    TClickableIcon* Image32 = nullptr;  // Copier (source)
-    TClickableIcon* Image5 = nullptr;   // Coller (source)
-    TClickableIcon* Image14 = nullptr;  // Imprimer (source)
-    TClickableIcon* Image8 = nullptr;   // Ouvrir
-    TClickableIcon* Image20 = nullptr;  // Convertir
-    TClickableIcon* Image27 = nullptr;  // Enregistrer
-    TClickableIcon* Image29 = nullptr;  // Informer
-    TClickableIcon* Image31 = nullptr;  // Multiplier
-    TClickableIcon* Image33 = nullptr;  // help
-    TClickableIcon* Image30 = nullptr;  // about
-    TClickableIcon* ImageQuitter = nullptr;  // Quitter
-    TClickableIcon* Image21 = nullptr;  // Effacer (result)
-    TClickableIcon* Image26 = nullptr;  // Récupérer
-    TClickableIcon* Image22 = nullptr;  // Couper (result)
-    TClickableIcon* Image23 = nullptr;  // Copier (result)
-    TClickableIcon* Image24 = nullptr;  // Coller (result)
-    TClickableIcon* Image25 = nullptr;  // Imprimer (result)
+    ClickableIcon* Image6 = nullptr;   // Effacer (source)
+    ClickableIcon* Image12 = nullptr;  // Rafraîchir
+    ClickableIcon* Image4 = nullptr;   // Couper (source)
+    ClickableIcon* Image32 = nullptr;  // Copier (source)
+    ClickableIcon* Image5 = nullptr;   // Coller (source)
+    ClickableIcon* Image14 = nullptr;  // Imprimer (source)
+    ClickableIcon* Image8 = nullptr;   // Ouvrir
+    ClickableIcon* Image20 = nullptr;  // Convertir
+    ClickableIcon* Image27 = nullptr;  // Enregistrer
+    ClickableIcon* Image29 = nullptr;  // Informer
+    ClickableIcon* Image31 = nullptr;  // Multiplier
+    ClickableIcon* Image33 = nullptr;  // help
+    ClickableIcon* Image30 = nullptr;  // about
+    ClickableIcon* ImageQuitter = nullptr;  // Quitter
+    ClickableIcon* Image21 = nullptr;  // Effacer (result)
+    ClickableIcon* Image26 = nullptr;  // Récupérer
+    ClickableIcon* Image22 = nullptr;  // Couper (result)
+    ClickableIcon* Image23 = nullptr;  // Copier (result)
+    ClickableIcon* Image24 = nullptr;  // Coller (result)
+    ClickableIcon* Image25 = nullptr;  // Imprimer (result)
 
     // Slider strip.
     QWidget* Panel1 = nullptr;
@@ -55,8 +55,8 @@ public:
 
     // The file dialogs' state: the current file name is OpenDialogJPG.fileName,
     // the save file name SaveDialog1.fileName.
-    TFileDialogState OpenDialogJPG;
-    TFileDialogState SaveDialog1;
+    FileDialogState OpenDialogJPG;
+    FileDialogState SaveDialog1;
 
     THHComp* HHComp1 = nullptr;
 

@@ -28,7 +28,7 @@ constexpr std::array<std::array<int, 2>, TPrincipalFormBis::kSlotCount> kSlotPos
 constexpr int kSlotSize = 217;
 
 // The window's stored creation date: 6 September 2009, 22:18:42.
-constexpr TDateTime kStoredCreationDate = 40062.9296554977;
+constexpr DateTime kStoredCreationDate = 40062.9296554977;
 
 QFont windowFont()
 {
@@ -38,12 +38,12 @@ QFont windowFont()
 }
 
 // The busy cursor while a long command runs.
-class TBusyCursor {
+class BusyCursor {
 public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 }  // namespace
@@ -63,10 +63,10 @@ QString exportPdfName(const QString& pictureFile)
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".pdf");
 }
 
-TFileDialogSettings TPrincipalFormBis::SaveDialogPDFSettings()
+FileDialogSettings TPrincipalFormBis::SaveDialogPDFSettings()
 {
-    TFileDialogSettings settings;
-    settings.mode = TFileDialogMode::Save;
+    FileDialogSettings settings;
+    settings.mode = FileDialogMode::Save;
     settings.title = QStringLiteral(" Exporter les images en PDF");
     settings.filter = QStringLiteral(" Fichiers Acrobat Format (*.PDF)|*.pdf");
     settings.defaultExtension = QStringLiteral("*.pdf");
@@ -121,7 +121,7 @@ void TPrincipalFormBis::buildPanes()
 void TPrincipalFormBis::buildIcons()
 {
     struct IconRow {
-        TClickableIcon* TPrincipalFormBis::*member;
+        ClickableIcon* TPrincipalFormBis::*member;
         const char* name;
         const char* picture;
         const char* hint;
@@ -134,13 +134,13 @@ void TPrincipalFormBis::buildIcons()
         {&TPrincipalFormBis::Image8, "Image8", "effacer", " Effacer ", 206, &TPrincipalFormBis::Image8Click},
     };
     for (const IconRow& row : kIcons) {
-        auto* icon = new TClickableIcon(QString::fromLatin1(row.name),
+        auto* icon = new ClickableIcon(QString::fromLatin1(row.name),
                                         QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.picture)),
                                         QString::fromLatin1(row.hint), this);
         icon->setGeometry(326, row.y, 32, 32);
         this->*row.member = icon;
         const auto handler = row.handler;
-        bindCommand(icon, &TClickableIcon::clicked, this, [this, handler]() { (this->*handler)(); });
+        bindCommand(icon, &ClickableIcon::clicked, this, [this, handler]() { (this->*handler)(); });
     }
 }
 
@@ -188,7 +188,7 @@ void TPrincipalFormBis::buildReportPage()
 
     PRPage1.SetBounds(727, 291, 794, 1123);
     PRGridPanel1.SetParent(&PRPage1);
-    PRGridPanel1.SetAlign(TAlign::alClient);
+    PRGridPanel1.SetAlign(Alignment::alClient);
     for (int k = 0; k < kSlotCount; ++k) {
         auto item = std::make_unique<TPRJpegImage>("PRJpegImage" + std::to_string(k + 1));
         item->SetParent(&PRGridPanel1);
@@ -276,10 +276,10 @@ void TPrincipalFormBis::TrackBarPRINTChange()
 // quality; nothing is encoded until an export asks for the bytes.
 void TPrincipalFormBis::Image20Click()
 {
-    const TPicture& source = Image1->Picture();
+    const Picture& source = Image1->Picture();
     if (!source.hasGraphic())
         return;
-    TBusyCursor busy;
+    BusyCursor busy;
     TJPEGImage jpeg;
     jpeg.assignRaster(renderOnWhite(source));
     jpeg.setCompressionQuality(TrackBarCOMPRESS->position());
@@ -294,10 +294,10 @@ void TPrincipalFormBis::Image8Click()
 
 void TPrincipalFormBis::FillSlots(int count)
 {
-    const TGraphic* result = Image2->Picture().graphic();
+    const Graphic* result = Image2->Picture().graphic();
     const auto* jpeg = dynamic_cast<const TJPEGImage*>(result);
     for (int k = 0; k < kSlotCount; ++k) {
-        TPicture& slot = slots_[k]->Picture();
+        Picture& slot = slots_[k]->Picture();
         if (k >= count || !result) {
             slot.clear();
         } else if (jpeg) {
@@ -325,7 +325,7 @@ void TPrincipalFormBis::Image18Click()
     if (!runFileDialog(this, SaveDialogPDFSettings(), SaveDialogPDF))
         return;
 
-    TBusyCursor busy;
+    BusyCursor busy;
     PReport1.SetFileName(SaveDialogPDF.fileName.toStdString());
     PReport1.BeginDoc();
     PReport1.Print(&PRPage1);

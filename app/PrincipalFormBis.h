@@ -11,7 +11,7 @@
 #include <memory>
 
 class QLabel;
-class TClickableIcon;
+class ClickableIcon;
 class TExTrackBar;
 class TImageAdapter;
 
@@ -34,9 +34,9 @@ public:
 
     TImageAdapter* Image1 = nullptr;  // source pane
     TImageAdapter* Image2 = nullptr;  // result pane
-    TClickableIcon* Image20 = nullptr;  // Convertir
-    TClickableIcon* Image18 = nullptr;  // Enregistrer
-    TClickableIcon* Image8 = nullptr;   // Effacer
+    ClickableIcon* Image20 = nullptr;  // Convertir
+    ClickableIcon* Image18 = nullptr;  // Enregistrer
+    ClickableIcon* Image8 = nullptr;   // Effacer
 
     QWidget* Panel1 = nullptr;
     QLabel* Label3 = nullptr;
@@ -53,8 +53,8 @@ public:
     // Slot k (1 to 12) is PRJpegImage(k).
     TPRJpegImage* PRJpegImage(int slot) const { return slots_.at(slot - 1).get(); }
 
-    TFileDialogState SaveDialogPDF;
-    static TFileDialogSettings SaveDialogPDFSettings();
+    FileDialogState SaveDialogPDF;
+    static FileDialogSettings SaveDialogPDFSettings();
 
     void FormActivate();
     void FormClose();

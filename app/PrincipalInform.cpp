@@ -16,7 +16,7 @@ void TPrincipalForm::Image29Click()
 
     TInformationForm* form = Windows().InformationForm;
     form->Image1->setPicture(&Image1->Picture());
-    const TPicture& picture = Image1->Picture();
+    const Picture& picture = Image1->Picture();
     form->writeFacts(fileFactsOf(fileName, QSize(picture.width(), picture.height())));
     form->exec();
     setActiveControl(Panel1);

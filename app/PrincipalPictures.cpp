@@ -13,22 +13,22 @@
 
 namespace {
 
-class TBusyCursor {
+class BusyCursor {
 public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-TFileDialogSettings pictureDialogSettings(TFileDialogMode mode)
+FileDialogSettings pictureDialogSettings(FileDialogMode mode)
 {
-    TFileDialogSettings settings;
+    FileDialogSettings settings;
     settings.mode = mode;
     settings.filter = QStringLiteral(" Images File Interchange Format (*.JPG)|*.jpg");
-    settings.defaultExtension = mode == TFileDialogMode::Open ? QStringLiteral(".jpg") : QStringLiteral("*.jpg");
+    settings.defaultExtension = mode == FileDialogMode::Open ? QStringLiteral(".jpg") : QStringLiteral("*.jpg");
     // The proposed name is the opened file itself: replacing it takes a yes.
-    settings.overwritePrompt = mode == TFileDialogMode::Save;
+    settings.overwritePrompt = mode == FileDialogMode::Save;
     settings.picturePreview = true;
     settings.offset = QPoint(52, 40);
     return settings;
@@ -37,15 +37,15 @@ TFileDialogSettings pictureDialogSettings(TFileDialogMode mode)
 // After Ouvrir a JPEG file becomes a plain raster of its decoded pixels. A
 // file whose header read but whose pixels do not decode leaves the pane empty
 // without a word.
-void decodeIntoRaster(TPicture& pane)
+void decodeIntoRaster(Picture& pane)
 {
-    if (!pane.hasGraphic() || pane.graphic()->kind() != TGraphicKind::Jpeg)
+    if (!pane.hasGraphic() || pane.graphic()->kind() != GraphicKind::Jpeg)
         return;
     try {
         TJPEGImage temporary;
         temporary.assign(static_cast<const TJPEGImage&>(*pane.graphic()));
-        pane.setGraphic(std::make_unique<TBitmap>());
-        pane.setGraphic(TBitmap::fromGraphic(temporary));
+        pane.setGraphic(std::make_unique<Bitmap>());
+        pane.setGraphic(Bitmap::fromGraphic(temporary));
     } catch (const EInvalidGraphic&) {
         pane.clear();
     } catch (...) {
@@ -55,7 +55,7 @@ void decodeIntoRaster(TPicture& pane)
 }
 
 // The source rendered on white as a JPEG picture carrying the slider's quality.
-void makeJpegOfSource(const TPicture& source, int quality, TJPEGImage& jpeg)
+void makeJpegOfSource(const Picture& source, int quality, TJPEGImage& jpeg)
 {
     jpeg.assignRaster(renderOnWhite(source));
     jpeg.setCompressionQuality(quality);
@@ -66,10 +66,10 @@ void makeJpegOfSource(const TPicture& source, int quality, TJPEGImage& jpeg)
 
 void TPrincipalForm::Image8Click()
 {
-    if (runFileDialog(this, pictureDialogSettings(TFileDialogMode::Open), OpenDialogJPG)) {
-        TPicture& pane = Image1->Picture();
+    if (runFileDialog(this, pictureDialogSettings(FileDialogMode::Open), OpenDialogJPG)) {
+        Picture& pane = Image1->Picture();
         pane.clear();
-        TBusyCursor busy;
+        BusyCursor busy;
         pane.loadFromFile(OpenDialogJPG.fileName.toStdString());
         decodeIntoRaster(pane);
     }
@@ -80,7 +80,7 @@ void TPrincipalForm::Image20Click()
 {
     if (!Image1->Picture().hasGraphic())
         return;
-    TBusyCursor busy;
+    BusyCursor busy;
     TJPEGImage jpeg;
     makeJpegOfSource(Image1->Picture(), TrackBarCOMPRESS->position(), jpeg);
     Image2->Picture().assignGraphic(&jpeg);
@@ -92,10 +92,10 @@ void TPrincipalForm::Image27Click()
         return;
     SaveDialog1.initialDir = proposedSaveFolder(OpenDialogJPG.fileName);
     SaveDialog1.fileName = proposedSaveName(OpenDialogJPG.fileName);
-    if (!runFileDialog(this, pictureDialogSettings(TFileDialogMode::Save), SaveDialog1))
+    if (!runFileDialog(this, pictureDialogSettings(FileDialogMode::Save), SaveDialog1))
         return;
 
-    TBusyCursor busy;
+    BusyCursor busy;
     TJPEGImage jpeg;
     makeJpegOfSource(Image1->Picture(), TrackBarCOMPRESS->position(), jpeg);
     Image2->Picture().assignGraphic(&jpeg);

@@ -2,8 +2,8 @@
 
 #include "app/WindowSet.h"
 #include "imaging/ImageAdapter.h"
-#include "printing/QuickReportImage.h"
-#include "printing/QuickReportImagePlus.h"
+#include "printing/PrintReportImage.h"
+#include "printing/PrintReportImagePlus.h"
 #include "widgets/ExTrackBar.h"
 
 namespace {
@@ -19,8 +19,8 @@ void TPrincipalForm::Image14Click()
     if (AskConfirmation(kPrintQuestion, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    TQuickReportImage& report = *Windows().QuickReportImage;
-    report.QRImage1.setPicture(&Image1->Picture());
+    TPrintReportImage& report = *Windows().PrintReportImage;
+    report.PrintImage1.setPicture(&Image1->Picture());
     report.Print();
 }
 
@@ -32,7 +32,7 @@ void TPrincipalForm::Image25Click()
         QMessageBox::Yes)
         return;
     const int count = TrackBarPRINT->position();
-    TQuickReportImagePlus& report = *Windows().QuickReportImagePlus;
+    TPrintReportImagePlus& report = *Windows().PrintReportImagePlus;
     report.fillSlots(Image2->Picture(), count);
     report.Print();
 }

@@ -63,7 +63,7 @@ TProposForm::TProposForm(QWidget* parent) : QDialog(parent)
     setPalette(palette);
 
     // Banner with three centred lines over it.
-    ImageBanniere = new TSvgPicture(QStringLiteral("ImageBanniere"), QStringLiteral(":/pictures/propos-banniere.svg"), this);
+    ImageBanniere = new SvgPicture(QStringLiteral("ImageBanniere"), QStringLiteral(":/pictures/propos-banniere.svg"), this);
     ImageBanniere->setGeometry(56, 0, 289, 105);
     LabelCredit = textLabel(this, kCredit, arial(11), QColor(0xE8, 0xE2, 0xD0));
     LabelCredit->setGeometry(56, 6, 289, 16);
@@ -89,7 +89,7 @@ TProposForm::TProposForm(QWidget* parent) : QDialog(parent)
     LabelBorder1->setGeometry(-28, 120, 457, 56);
     LabelBorder1->setColor(QColor(0x4D, 0x4D, 0x39));
     LabelBorder1->setBorderColor(Qt::white);
-    ImageTitre = new TSvgPicture(QStringLiteral("ImageTitre"), QStringLiteral(":/pictures/propos-titre.svg"), this);
+    ImageTitre = new SvgPicture(QStringLiteral("ImageTitre"), QStringLiteral(":/pictures/propos-titre.svg"), this);
     ImageTitre->setGeometry(48, 118, 306, 53);
 
     // The two link rows.

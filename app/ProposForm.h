@@ -5,7 +5,7 @@
 class QLabel;
 class TAsUrlLabel;
 class TLabelBorder;
-class TSvgPicture;
+class SvgPicture;
 class TTextFader;
 
 // The about dialog: a banner with the author's credit, the fading lines of
@@ -16,13 +16,13 @@ class TProposForm : public QDialog {
 public:
     explicit TProposForm(QWidget* parent = nullptr);
 
-    TSvgPicture* ImageBanniere = nullptr;
+    SvgPicture* ImageBanniere = nullptr;
     QLabel* LabelCredit = nullptr;
     QLabel* LabelAuteur = nullptr;
     QLabel* LabelSpecialite = nullptr;
     TTextFader* TextFader1 = nullptr;
     TLabelBorder* LabelBorder1 = nullptr;
-    TSvgPicture* ImageTitre = nullptr;
+    SvgPicture* ImageTitre = nullptr;
     QLabel* LabelSiteWeb = nullptr;
     TAsUrlLabel* AsUrlLabelSite = nullptr;
     QLabel* LabelEmail = nullptr;

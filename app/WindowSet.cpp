@@ -4,14 +4,14 @@
 #include "app/PrincipalForm.h"
 #include "app/PrincipalFormBis.h"
 #include "app/ProposForm.h"
-#include "printing/QuickReportImage.h"
-#include "printing/QuickReportImagePlus.h"
+#include "printing/PrintReportImage.h"
+#include "printing/PrintReportImagePlus.h"
 
 namespace {
-TWindowSet windowSet;
+WindowSet windowSet;
 }
 
-TWindowSet& Windows()
+WindowSet& Windows()
 {
     return windowSet;
 }
@@ -22,14 +22,14 @@ void CreateWindowSet()
     windowSet.PrincipalFormBis = new TPrincipalFormBis(windowSet.PrincipalForm);
     windowSet.ProposForm = new TProposForm(windowSet.PrincipalForm);
     windowSet.InformationForm = new TInformationForm(windowSet.PrincipalForm);
-    windowSet.QuickReportImage = new TQuickReportImage();
-    windowSet.QuickReportImagePlus = new TQuickReportImagePlus();
+    windowSet.PrintReportImage = new TPrintReportImage();
+    windowSet.PrintReportImagePlus = new TPrintReportImagePlus();
 }
 
 void DestroyWindowSet()
 {
-    delete windowSet.QuickReportImagePlus;
-    delete windowSet.QuickReportImage;
+    delete windowSet.PrintReportImagePlus;
+    delete windowSet.PrintReportImage;
     delete windowSet.PrincipalForm;  // owns the three dialogs
-    windowSet = TWindowSet{};
+    windowSet = WindowSet{};
 }

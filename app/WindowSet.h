@@ -4,20 +4,20 @@ class TPrincipalForm;
 class TPrincipalFormBis;
 class TProposForm;
 class TInformationForm;
-class TQuickReportImage;
-class TQuickReportImagePlus;
+class TPrintReportImage;
+class TPrintReportImagePlus;
 
 // The program-wide set of windows and reports, created once at start in this
 // order and destroyed at the end. Commands reach the other windows through it.
-struct TWindowSet {
+struct WindowSet {
     TPrincipalForm* PrincipalForm = nullptr;
     TPrincipalFormBis* PrincipalFormBis = nullptr;
     TProposForm* ProposForm = nullptr;
     TInformationForm* InformationForm = nullptr;
-    TQuickReportImage* QuickReportImage = nullptr;
-    TQuickReportImagePlus* QuickReportImagePlus = nullptr;
+    TPrintReportImage* PrintReportImage = nullptr;
+    TPrintReportImagePlus* PrintReportImagePlus = nullptr;
 };
 
-TWindowSet& Windows();
+WindowSet& Windows();
 void CreateWindowSet();
 void DestroyWindowSet();

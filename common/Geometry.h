@@ -1,7 +1,7 @@
 #pragma once
 
 // A rectangle by its edges, right and bottom exclusive: (left, top)-(right, bottom).
-struct TRect {
+struct Rect {
     int left = 0;
     int top = 0;
     int right = 0;
@@ -9,5 +9,5 @@ struct TRect {
 
     int width() const { return right - left; }
     int height() const { return bottom - top; }
-    bool operator==(const TRect&) const = default;
+    bool operator==(const Rect&) const = default;
 };

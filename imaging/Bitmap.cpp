@@ -2,12 +2,12 @@
 
 #include "imaging/ImageDrawing.h"
 
-void TBitmap::draw(QPainter& painter, const QRect& dest) const
+void Bitmap::draw(QPainter& painter, const QRect& dest) const
 {
     drawImageScaled(painter, dest, image_);
 }
 
-std::unique_ptr<TBitmap> TBitmap::fromGraphic(const TGraphic& graphic)
+std::unique_ptr<Bitmap> Bitmap::fromGraphic(const Graphic& graphic)
 {
-    return std::make_unique<TBitmap>(graphic.toImage());
+    return std::make_unique<Bitmap>(graphic.toImage());
 }

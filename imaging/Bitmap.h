@@ -4,13 +4,13 @@
 
 // A plain raster. Its pixels are a QImage, whose copies share the pixel
 // buffer until one of them is written, so copying a bitmap costs nothing.
-class TBitmap : public TGraphic {
+class Bitmap : public Graphic {
 public:
-    TBitmap() = default;
-    explicit TBitmap(QImage image) : image_(std::move(image)) {}
+    Bitmap() = default;
+    explicit Bitmap(QImage image) : image_(std::move(image)) {}
 
-    TGraphicKind kind() const override { return TGraphicKind::Bitmap; }
-    std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TBitmap>(*this); }
+    GraphicKind kind() const override { return GraphicKind::Bitmap; }
+    std::unique_ptr<Graphic> clone() const override { return std::make_unique<Bitmap>(*this); }
 
     int width() const override { return image_.width(); }
     int height() const override { return image_.height(); }
@@ -21,7 +21,7 @@ public:
     void setImage(QImage image) { image_ = std::move(image); }
 
     // A raster picture assigned from any graphic takes its pixels.
-    static std::unique_ptr<TBitmap> fromGraphic(const TGraphic& graphic);
+    static std::unique_ptr<Bitmap> fromGraphic(const Graphic& graphic);
 
 private:
     QImage image_;

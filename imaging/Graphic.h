@@ -7,7 +7,7 @@
 class QPainter;
 
 // The kinds of graphic a picture can hold.
-enum class TGraphicKind {
+enum class GraphicKind {
     Bitmap,    // a plain raster
     Jpeg,      // a JPEG picture (lazy encoding, shared coded data)
     Icon,      // an icon, drawn with its mask
@@ -17,12 +17,12 @@ enum class TGraphicKind {
 
 // One graphic of some kind. Copies are made with clone(), which gives a new
 // graphic of the same kind with the same content.
-class TGraphic {
+class Graphic {
 public:
-    virtual ~TGraphic() = default;
+    virtual ~Graphic() = default;
 
-    virtual TGraphicKind kind() const = 0;
-    virtual std::unique_ptr<TGraphic> clone() const = 0;
+    virtual GraphicKind kind() const = 0;
+    virtual std::unique_ptr<Graphic> clone() const = 0;
 
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -40,9 +40,9 @@ public:
     virtual void setTransparent(bool value) { transparent_ = value; }
 
 protected:
-    TGraphic() = default;
-    TGraphic(const TGraphic&) = default;
-    TGraphic& operator=(const TGraphic&) = default;
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+    Graphic& operator=(const Graphic&) = default;
 
 private:
     bool transparent_ = false;

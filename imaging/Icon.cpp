@@ -2,13 +2,13 @@
 
 #include "imaging/ImageDrawing.h"
 
-TIcon::TIcon(QImage image)
+Icon::Icon(QImage image)
     : image_(image.format() == QImage::Format_ARGB32 ? std::move(image)
                                                      : image.convertToFormat(QImage::Format_ARGB32))
 {
 }
 
-void TIcon::draw(QPainter& painter, const QRect& dest) const
+void Icon::draw(QPainter& painter, const QRect& dest) const
 {
     drawImageScaled(painter, dest, image_);
 }

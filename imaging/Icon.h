@@ -4,13 +4,13 @@
 
 // An icon: its pixels with the mask as alpha (ARGB32), drawn with the mask so
 // that masked parts leave the background alone.
-class TIcon : public TGraphic {
+class Icon : public Graphic {
 public:
-    TIcon() = default;
-    explicit TIcon(QImage image);
+    Icon() = default;
+    explicit Icon(QImage image);
 
-    TGraphicKind kind() const override { return TGraphicKind::Icon; }
-    std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TIcon>(*this); }
+    GraphicKind kind() const override { return GraphicKind::Icon; }
+    std::unique_ptr<Graphic> clone() const override { return std::make_unique<Icon>(*this); }
 
     int width() const override { return image_.width(); }
     int height() const override { return image_.height(); }

@@ -17,17 +17,17 @@ int truncated(long double value)
 // Whether the graphic is an opaque raster drawn smaller than its own size.
 // Other graphics (drawings, icons with masks, transparent ones, enlargements)
 // draw themselves.
-bool shrinksRaster(const TGraphic& graphic, const QSize& size)
+bool shrinksRaster(const Graphic& graphic, const QSize& size)
 {
-    const TGraphicKind kind = graphic.kind();
-    const bool raster = kind == TGraphicKind::Bitmap || kind == TGraphicKind::Jpeg || kind == TGraphicKind::Raster;
+    const GraphicKind kind = graphic.kind();
+    const bool raster = kind == GraphicKind::Bitmap || kind == GraphicKind::Jpeg || kind == GraphicKind::Raster;
     return raster && !graphic.transparent() && size.width() > 0 && size.height() > 0
            && size.width() <= graphic.width() && size.height() <= graphic.height() && size != QSize(graphic.width(), graphic.height());
 }
 
 }  // namespace
 
-TRect destinationRect(const TImagePlacement& p)
+Rect destinationRect(const ImagePlacement& p)
 {
     const int W = p.pictureWidth;
     const int H = p.pictureHeight;
@@ -64,15 +64,15 @@ TRect destinationRect(const TImagePlacement& p)
         }
     }
 
-    TRect rect{0, 0, w, h};
+    Rect rect{0, 0, w, h};
     if (p.stretch) {
-        rect = TRect{0, 0, CW, CH};
+        rect = Rect{0, 0, CW, CH};
     } else if (p.center) {
         const int dx = (CW - w) / 2;
         const int dy = (CH - h) / 2;
-        rect = TRect{dx, dy, w + dx, h + dy};
+        rect = Rect{dx, dy, w + dx, h + dy};
     } else {
-        rect = TRect{0, 0, W, H};
+        rect = Rect{0, 0, W, H};
     }
 
     // The zooms widen or narrow by the difference from the natural size.
@@ -96,7 +96,7 @@ TImageAdapter::TImageAdapter(QWidget* parent) : QWidget(parent)
     resize(105, 105);
 }
 
-void TImageAdapter::setPicture(const TPicture* source)
+void TImageAdapter::setPicture(const ::Picture* source)
 {
     picture_.assign(source);
 }
@@ -184,9 +184,9 @@ bool TImageAdapter::CanAutoSize(int& newWidth, int& newHeight) const
     return true;
 }
 
-TRect TImageAdapter::DestinationRect() const
+Rect TImageAdapter::DestinationRect() const
 {
-    TImagePlacement placement;
+    ImagePlacement placement;
     placement.pictureWidth = picture_.width();
     placement.pictureHeight = picture_.height();
     placement.clientWidth = width();
@@ -210,8 +210,8 @@ void TImageAdapter::PictureChanged()
     if (autoSize_ && picture_.width() > 0 && picture_.height() > 0)
         setGeometry(x(), y(), picture_.width(), picture_.height());
 
-    if (TGraphic* graphic = picture_.graphic()) {
-        if (graphic->kind() != TGraphicKind::Metafile && graphic->kind() != TGraphicKind::Icon)
+    if (Graphic* graphic = picture_.graphic()) {
+        if (graphic->kind() != GraphicKind::Metafile && graphic->kind() != GraphicKind::Icon)
             graphic->setTransparent(transparent_);
         setOpaque(!graphic->transparent() && stretch_ && !proportional_);
         // No palette-based displays here: there is never a palette to realize.
@@ -225,7 +225,7 @@ void TImageAdapter::PictureChanged()
 
 QRect TImageAdapter::visibleDestination() const
 {
-    const TRect dest = DestinationRect();
+    const Rect dest = DestinationRect();
     return QRect(QPoint(dest.left, dest.top), QPoint(dest.right - 1, dest.bottom - 1)).intersected(rect());
 }
 
@@ -234,8 +234,8 @@ const QImage& TImageAdapter::cachedDrawing()
     // The picture is drawn once at its destination size (the part inside the
     // control only); repaints reuse that drawing until the picture, its
     // transparency or the placement changes.
-    const TGraphic* graphic = picture_.graphic();
-    const TRect dest = DestinationRect();
+    const Graphic* graphic = picture_.graphic();
+    const Rect dest = DestinationRect();
     const QRect visible = visibleDestination();
     const bool transparent = graphic && graphic->transparent();
     if (graphic == cacheGraphic_ && picture_.generation() == cacheGeneration_ && dest == cacheDest_

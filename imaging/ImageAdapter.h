@@ -11,7 +11,7 @@
 // CW x CH: large pictures shrink to fit keeping their aspect, small ones keep
 // their size, the result is centred; Stretch fills the client area; the zooms
 // widen or narrow the rectangle by the difference from the natural size.
-struct TImagePlacement {
+struct ImagePlacement {
     int pictureWidth = 0;
     int pictureHeight = 0;
     int clientWidth = 0;
@@ -22,7 +22,7 @@ struct TImagePlacement {
     int zoomX = 100;
     int zoomY = 100;
 };
-TRect destinationRect(const TImagePlacement& placement);
+Rect destinationRect(const ImagePlacement& placement);
 
 // The control that shows a picture on screen: every picture pane is one.
 class TImageAdapter : public QWidget {
@@ -30,10 +30,10 @@ class TImageAdapter : public QWidget {
 public:
     explicit TImageAdapter(QWidget* parent = nullptr);
 
-    TPicture& Picture() { return picture_; }
-    const TPicture& Picture() const { return picture_; }
+    ::Picture& Picture() { return picture_; }
+    const ::Picture& Picture() const { return picture_; }
     // The control's picture takes a copy of the source's graphic; null empties it.
-    void setPicture(const TPicture* source);
+    void setPicture(const ::Picture* source);
 
     bool Center() const { return center_; }
     void setCenter(bool value);
@@ -55,7 +55,7 @@ public:
     void setAutoSize(bool value);
 
     // Where the picture is drawn, in client coordinates.
-    TRect DestinationRect() const;
+    Rect DestinationRect() const;
     bool opaque() const { return opaque_; }
     // Always true; both proposed sizes become the picture's.
     bool CanAutoSize(int& newWidth, int& newHeight) const;
@@ -85,7 +85,7 @@ private:
     QRect visibleDestination() const;
     const QImage& cachedDrawing();
 
-    TPicture picture_;
+    ::Picture picture_;
     bool center_ = true;
     bool proportional_ = true;
     bool stretch_ = false;
@@ -102,8 +102,8 @@ private:
     // The picture drawn at its destination size, reused by every repaint.
     QImage cache_;
     std::uint64_t cacheGeneration_ = 0;
-    const TGraphic* cacheGraphic_ = nullptr;
-    TRect cacheDest_;
+    const Graphic* cacheGraphic_ = nullptr;
+    Rect cacheDest_;
     QRect cacheVisible_;
     bool cacheTransparent_ = false;
     int renderCount_ = 0;

@@ -93,7 +93,7 @@ struct HeaderReader {
     ErrorManager err;
     const std::uint8_t* data;
     std::size_t size;
-    TJpegHeader header;
+    JpegHeader header;
     int tableCount;
     std::uint16_t tables[NUM_QUANT_TBLS][DCTSIZE2];
 };
@@ -137,7 +137,7 @@ struct Decoder {
     ErrorManager err;
     const std::uint8_t* data;
     std::size_t size;
-    TJpegDecodeOptions options;
+    JpegDecodeOptions options;
     int orientation;
     bool quantize;
     bool cmyk;
@@ -236,7 +236,7 @@ struct Encoder {
     std::ptrdiff_t stride;
     int width;
     int height;
-    TJpegEncodeOptions options;
+    JpegEncodeOptions options;
 };
 
 Encoder& encoderOf(j_compress_ptr cinfo)
@@ -312,7 +312,7 @@ void encodeStep(void* context)
 
 } // namespace
 
-TJpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size)
+JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size)
 {
     HeaderReader r;
     r.data = data;
@@ -333,7 +333,7 @@ std::vector<std::array<std::uint16_t, 64>> readJpegQuantTables(const std::uint8_
     return tables;
 }
 
-QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const TJpegDecodeOptions& options)
+QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOptions& options)
 {
     Decoder d;
     std::memset(&d.cinfo, 0, sizeof(d.cinfo));
@@ -386,7 +386,7 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const TJpegDecodeO
     return options.upright ? turnUpright(image, d.orientation) : image;
 }
 
-void encodeJpeg(const QImage& raster, const TJpegEncodeOptions& options, std::vector<std::uint8_t>& out)
+void encodeJpeg(const QImage& raster, const JpegEncodeOptions& options, std::vector<std::uint8_t>& out)
 {
     out.clear();
     if (raster.isNull() || raster.width() <= 0 || raster.height() <= 0)

@@ -12,7 +12,7 @@
 // number being libjpeg's message code), its warnings are ignored, and a raster
 // too large for memory comes out as EOutOfMemory.
 
-struct TJpegHeader {
+struct JpegHeader {
     int width = 0;        // as stored in the frame header
     int height = 0;
     bool grayscale = false;
@@ -21,9 +21,9 @@ struct TJpegHeader {
 };
 
 // Reads the header of a JPEG file held in memory.
-TJpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size);
+JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size);
 
-struct TJpegDecodeOptions {
+struct JpegDecodeOptions {
     bool grayscale = false;   // ask for gray output
     bool eightBit = false;    // quantise colours (8-bit pixel format)
     bool fastDct = false;     // integer inverse DCT in place of the float one
@@ -34,9 +34,9 @@ struct TJpegDecodeOptions {
 
 // Decodes a JPEG file: RGB888 for colour output; an 8-bit indexed raster of at
 // most 236 colours when quantised, which gray output always is.
-QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const TJpegDecodeOptions& options);
+QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOptions& options);
 
-struct TJpegEncodeOptions {
+struct JpegEncodeOptions {
     int quality = 90;
     bool grayscale = false;
     bool progressive = false;
@@ -44,7 +44,7 @@ struct TJpegEncodeOptions {
 
 // Encodes a raster (converted to RGB888 first unless it already is) into a
 // complete JPEG file, replacing the contents of out.
-void encodeJpeg(const QImage& raster, const TJpegEncodeOptions& options, std::vector<std::uint8_t>& out);
+void encodeJpeg(const QImage& raster, const JpegEncodeOptions& options, std::vector<std::uint8_t>& out);
 
 // The quantisation tables of a JPEG file in natural order, slot by slot
 // (only the defined slots).

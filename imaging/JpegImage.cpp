@@ -9,18 +9,18 @@
 
 namespace {
 
-int scaleDenominator(TJPEGScale scale)
+int scaleDenominator(JpegScale scale)
 {
     switch (scale) {
-    case TJPEGScale::Half: return 2;
-    case TJPEGScale::Quarter: return 4;
-    case TJPEGScale::Eighth: return 8;
-    case TJPEGScale::FullSize: break;
+    case JpegScale::Half: return 2;
+    case JpegScale::Quarter: return 4;
+    case JpegScale::Eighth: return 8;
+    case JpegScale::FullSize: break;
     }
     return 1;
 }
 
-int scaledSize(int size, TJPEGScale scale)
+int scaledSize(int size, JpegScale scale)
 {
     const int d = scaleDenominator(scale);
     return (size + d - 1) / d;
@@ -28,11 +28,11 @@ int scaledSize(int size, TJPEGScale scale)
 
 } // namespace
 
-TJPEGImage::TJPEGImage() : data_(std::make_shared<TJPEGData>()) {}
+TJPEGImage::TJPEGImage() : data_(std::make_shared<JpegData>()) {}
 
 TJPEGImage::TJPEGImage(const TJPEGImage& other) = default;
 
-std::unique_ptr<TGraphic> TJPEGImage::clone() const
+std::unique_ptr<Graphic> TJPEGImage::clone() const
 {
     // A new picture with its own default settings, assigned from this one.
     auto copy = std::make_unique<TJPEGImage>();
@@ -80,7 +80,7 @@ void TJPEGImage::assign(const TJPEGImage& other)
 
 void TJPEGImage::assignRaster(const QImage& raster)
 {
-    data_ = std::make_shared<TJPEGData>();
+    data_ = std::make_shared<JpegData>();
     raster_ = raster;
 }
 
@@ -105,7 +105,7 @@ void TJPEGImage::setHeight(int)
 
 const std::vector<std::uint8_t>& TJPEGImage::codedBytes()
 {
-    TJPEGData& data = *data_;
+    JpegData& data = *data_;
     if (data.bytes.empty() && hasRaster() && raster_.width() > 0 && raster_.height() > 0) {
         data.width = raster_.width();
         data.height = raster_.height();
@@ -123,12 +123,12 @@ void TJPEGImage::saveToFile(const std::string& path)
 
 void TJPEGImage::loadFromBytes(std::vector<std::uint8_t> bytes)
 {
-    data_ = std::make_shared<TJPEGData>();
+    data_ = std::make_shared<JpegData>();
     data_->bytes = std::move(bytes);
     raster_ = QImage();
     if (data_->bytes.empty())
         return;
-    const TJpegHeader header = readJpegHeader(data_->bytes.data(), data_->bytes.size());
+    const JpegHeader header = readJpegHeader(data_->bytes.data(), data_->bytes.size());
     // The size is the upright one, as the raster will be decoded.
     const bool turned = header.orientation >= 5;
     data_->width = turned ? header.height : header.width;
@@ -145,10 +145,10 @@ void TJPEGImage::loadFromFile(const std::string& path)
 const QImage& TJPEGImage::decodedRaster() const
 {
     if (raster_.isNull() && !data_->bytes.empty()) {
-        TJpegDecodeOptions options;
+        JpegDecodeOptions options;
         options.grayscale = grayscale_;
-        options.eightBit = pixelFormat_ == TJPEGPixelFormat::Bits8;
-        options.fastDct = performance_ == TJPEGPerformance::BestSpeed;
+        options.eightBit = pixelFormat_ == JpegPixelFormat::Bits8;
+        options.fastDct = performance_ == JpegPerformance::BestSpeed;
         options.smoothing = smoothing_;
         options.scaleDenominator = scaleDenominator(scale_);
         raster_ = decodeJpeg(data_->bytes.data(), data_->bytes.size(), options);

@@ -8,27 +8,27 @@
 #include <vector>
 
 // The encoded form of a JPEG picture, shared by every copy made from it.
-struct TJPEGData {
+struct JpegData {
     std::vector<std::uint8_t> bytes;  // the whole file, SOI to EOI; empty until encoded or read
     int width = 0;
     int height = 0;
     bool grayscale = false;
 };
 
-enum class TJPEGPerformance { BestQuality, BestSpeed };
-enum class TJPEGPixelFormat { Bits24, Bits8 };
-enum class TJPEGScale { FullSize, Half, Quarter, Eighth };
+enum class JpegPerformance { BestQuality, BestSpeed };
+enum class JpegPixelFormat { Bits24, Bits8 };
+enum class JpegScale { FullSize, Half, Quarter, Eighth };
 
 // A JPEG picture: settings, an optional raster and shared coded data.
 // Encoding is lazy: a picture made from pixels is encoded only when its bytes
 // are asked for, with its own settings, and the bytes stay in the shared data.
-class TJPEGImage : public TGraphic {
+class TJPEGImage : public Graphic {
 public:
     TJPEGImage();
     TJPEGImage(const TJPEGImage& other);
 
-    TGraphicKind kind() const override { return TGraphicKind::Jpeg; }
-    std::unique_ptr<TGraphic> clone() const override;
+    GraphicKind kind() const override { return GraphicKind::Jpeg; }
+    std::unique_ptr<Graphic> clone() const override;
 
     int width() const override;
     int height() const override;
@@ -48,14 +48,14 @@ public:
     bool setGrayscale(bool value);
     bool progressiveEncoding() const { return progressive_; }
     void setProgressiveEncoding(bool value) { progressive_ = value; }
-    TJPEGPerformance performance() const { return performance_; }
-    void setPerformance(TJPEGPerformance value) { performance_ = value; }
-    TJPEGPixelFormat pixelFormat() const { return pixelFormat_; }
-    void setPixelFormat(TJPEGPixelFormat value) { pixelFormat_ = value; }
+    JpegPerformance performance() const { return performance_; }
+    void setPerformance(JpegPerformance value) { performance_ = value; }
+    JpegPixelFormat pixelFormat() const { return pixelFormat_; }
+    void setPixelFormat(JpegPixelFormat value) { pixelFormat_ = value; }
     bool progressiveDisplay() const { return progressiveDisplay_; }
     void setProgressiveDisplay(bool value) { progressiveDisplay_ = value; }
-    TJPEGScale scale() const { return scale_; }
-    void setScale(TJPEGScale value) { scale_ = value; }
+    JpegScale scale() const { return scale_; }
+    void setScale(JpegScale value) { scale_ = value; }
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool value) { smoothing_ = value; }
 
@@ -67,7 +67,7 @@ public:
     // The held bytes, encoding first when there are none yet.
     const std::vector<std::uint8_t>& codedBytes();
     // The coded data as held, without encoding (for tests and sharing checks).
-    const std::shared_ptr<TJPEGData>& data() const { return data_; }
+    const std::shared_ptr<JpegData>& data() const { return data_; }
 
     // Writes the held bytes (encoding first if needed) whole or not at all.
     void saveToFile(const std::string& path);
@@ -78,14 +78,14 @@ public:
 private:
     const QImage& decodedRaster() const;
 
-    std::shared_ptr<TJPEGData> data_;
+    std::shared_ptr<JpegData> data_;
     mutable QImage raster_;
     int quality_ = 90;
     bool grayscale_ = false;
     bool progressive_ = false;
-    TJPEGPerformance performance_ = TJPEGPerformance::BestQuality;
-    TJPEGPixelFormat pixelFormat_ = TJPEGPixelFormat::Bits24;
+    JpegPerformance performance_ = JpegPerformance::BestQuality;
+    JpegPixelFormat pixelFormat_ = JpegPixelFormat::Bits24;
     bool progressiveDisplay_ = false;
-    TJPEGScale scale_ = TJPEGScale::FullSize;
+    JpegScale scale_ = JpegScale::FullSize;
     bool smoothing_ = true;
 };

@@ -6,32 +6,32 @@
 
 #include <QPainter>
 
-std::unique_ptr<TMetafile> TMetafile::fromBytes(const QByteArray& bytes)
+std::unique_ptr<Metafile> Metafile::fromBytes(const QByteArray& bytes)
 {
-    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
     auto first = in.u32le();
     in.skip(36);
     auto signature = in.u32le();
     if (!first)
         throwBadPicture();
     const bool enhanced = *first == 1 && signature && *signature == kEmfSignature;
-    TMetafileLayout layout = enhanced ? layoutEnhancedMetafile(bytes) : layoutWindowsMetafile(bytes);
+    MetafileLayout layout = enhanced ? layoutEnhancedMetafile(bytes) : layoutWindowsMetafile(bytes);
     checkRasterDimensions(layout.width, layout.height, 4);
-    return std::make_unique<TMetafile>(bytes, layout);
+    return std::make_unique<Metafile>(bytes, layout);
 }
 
-void TMetafile::draw(QPainter& painter, const QRect& dest) const
+void Metafile::draw(QPainter& painter, const QRect& dest) const
 {
     if (dest.isEmpty() || empty())
         return;
-    TMetafilePlayer player(painter, layout_.frame, dest, layout_.pixelsPerMm, layout_.objectSlots);
+    MetafilePlayer player(painter, layout_.frame, dest, layout_.pixelsPerMm, layout_.objectSlots);
     if (layout_.enhanced)
         playEnhancedMetafile(bytes_, layout_, player);
     else
         playWindowsMetafile(bytes_, layout_, player);
 }
 
-QImage TMetafile::toImage() const
+QImage Metafile::toImage() const
 {
     QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())

@@ -8,13 +8,13 @@
 // A vector drawing: a Windows metafile (placeable or plain) or an enhanced
 // metafile, kept as its file bytes and drawn by interpreting its records,
 // scaled into any rectangle on a transparent background.
-class TMetafile : public TGraphic {
+class Metafile : public Graphic {
 public:
     // Reads the file bytes; a truncated or corrupt file raises EInvalidGraphic.
-    static std::unique_ptr<TMetafile> fromBytes(const QByteArray& bytes);
+    static std::unique_ptr<Metafile> fromBytes(const QByteArray& bytes);
 
-    TGraphicKind kind() const override { return TGraphicKind::Metafile; }
-    std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TMetafile>(*this); }
+    GraphicKind kind() const override { return GraphicKind::Metafile; }
+    std::unique_ptr<Graphic> clone() const override { return std::make_unique<Metafile>(*this); }
 
     int width() const override { return layout_.width; }
     int height() const override { return layout_.height; }
@@ -25,9 +25,9 @@ public:
     bool enhanced() const { return layout_.enhanced; }
     const QByteArray& fileBytes() const { return bytes_; }
 
-    TMetafile(QByteArray bytes, TMetafileLayout layout) : bytes_(std::move(bytes)), layout_(layout) {}
+    Metafile(QByteArray bytes, MetafileLayout layout) : bytes_(std::move(bytes)), layout_(layout) {}
 
 private:
     QByteArray bytes_;
-    TMetafileLayout layout_;
+    MetafileLayout layout_;
 };

@@ -17,7 +17,7 @@ constexpr std::uint64_t kMaxDibPixels = std::uint64_t(1) << 26;
 // .bmp file would carry in front of it.
 QImage decodeAsBmpFile(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize)
 {
-    TByteCursor in(info, infoSize);
+    ByteCursor in(info, infoSize);
     auto headerSize = in.u32le();
     if (!headerSize || *headerSize > infoSize || (*headerSize != 12 && *headerSize < 40))
         return {};
@@ -72,7 +72,7 @@ QImage decodeMetafileDib(const std::uint8_t* info, std::size_t infoSize, const s
 
 QImage decodePackedDib(const std::uint8_t* dib, std::size_t size)
 {
-    TByteCursor in(dib, size);
+    ByteCursor in(dib, size);
     auto headerSize = in.u32le();
     if (!headerSize || *headerSize > size)
         return {};
@@ -111,7 +111,7 @@ QImage decodePackedDib(const std::uint8_t* dib, std::size_t size)
 
 bool dibBottomUp(const std::uint8_t* info, std::size_t infoSize)
 {
-    TByteCursor in(info, infoSize);
+    ByteCursor in(info, infoSize);
     auto headerSize = in.u32le();
     if (!headerSize || *headerSize < 40)
         return true;

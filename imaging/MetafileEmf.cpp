@@ -37,7 +37,7 @@ enum : std::uint32_t {
 };
 
 // One record's bytes, read with bounds checks: a field past the end reads 0.
-struct TEmfRecord {
+struct EmfRecord {
     std::uint32_t type;
     const std::uint8_t* data;
     std::size_t size;
@@ -72,14 +72,14 @@ struct TEmfRecord {
 template <typename Visit>
 bool walkRecords(const QByteArray& bytes, Visit visit)
 {
-    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
     while (in.remaining() > 0) {
         const std::size_t start = in.position();
         auto type = in.u32le();
         auto size = in.u32le();
         if (!type || !size || *size < 8 || *size > in.size() - start)
             return false;
-        const TEmfRecord record{*type, in.data() + start, *size};
+        const EmfRecord record{*type, in.data() + start, *size};
         if (*type == EMR_EOF || !visit(record))
             return true;
         in.seek(start + *size);
@@ -87,7 +87,7 @@ bool walkRecords(const QByteArray& bytes, Visit visit)
     return true;
 }
 
-std::optional<QTransform> transformAt(const TEmfRecord& r, std::size_t at)
+std::optional<QTransform> transformAt(const EmfRecord& r, std::size_t at)
 {
     const QTransform t(r.f(at), r.f(at + 4), r.f(at + 8), r.f(at + 12), r.f(at + 16), r.f(at + 20));
     const double v[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
@@ -96,7 +96,7 @@ std::optional<QTransform> transformAt(const TEmfRecord& r, std::size_t at)
     return t;
 }
 
-std::vector<QPointF> points(const TEmfRecord& r, std::size_t countAt, bool small)
+std::vector<QPointF> points(const EmfRecord& r, std::size_t countAt, bool small)
 {
     const std::size_t stride = small ? 4 : 8;
     const std::size_t first = countAt + 4;
@@ -108,7 +108,7 @@ std::vector<QPointF> points(const TEmfRecord& r, std::size_t countAt, bool small
     return result;
 }
 
-std::vector<std::vector<QPointF>> polyPoints(const TEmfRecord& r, bool small)
+std::vector<std::vector<QPointF>> polyPoints(const EmfRecord& r, bool small)
 {
     // bounds, number of polygons, total points, counts, points
     const std::size_t stride = small ? 4 : 8;
@@ -126,11 +126,11 @@ std::vector<std::vector<QPointF>> polyPoints(const TEmfRecord& r, bool small)
     return result;
 }
 
-TGdiObject fontObject(const TEmfRecord& r)
+GdiObject fontObject(const EmfRecord& r)
 {
-    TGdiObject object;
-    object.kind = TGdiObject::Font;
-    TLogFont& f = object.font;
+    GdiObject object;
+    object.kind = GdiObject::Font;
+    LogFont& f = object.font;
     f.height = r.d(12);
     f.escapement = r.d(20);
     f.weight = r.i32(28);
@@ -146,7 +146,7 @@ TGdiObject fontObject(const TEmfRecord& r)
     return object;
 }
 
-QImage bitmapOf(const TEmfRecord& r, std::size_t infoAt)
+QImage bitmapOf(const EmfRecord& r, std::size_t infoAt)
 {
     // offBmi, cbBmi, offBits, cbBits
     const std::uint32_t offInfo = r.u32(infoAt), infoSize = r.u32(infoAt + 4);
@@ -157,13 +157,13 @@ QImage bitmapOf(const TEmfRecord& r, std::size_t infoAt)
     return decodeMetafileDib(info, infoSize, r.block(offBits, bitsSize), bitsSize);
 }
 
-bool bottomUpAt(const TEmfRecord& r, std::size_t infoAt)
+bool bottomUpAt(const EmfRecord& r, std::size_t infoAt)
 {
     const std::uint8_t* info = r.block(r.u32(infoAt), r.u32(infoAt + 4));
     return info && dibBottomUp(info, r.u32(infoAt + 4));
 }
 
-void text(TMetafilePlayer& player, const TEmfRecord& r, bool wide)
+void text(MetafilePlayer& player, const EmfRecord& r, bool wide)
 {
     // bounds, graphics mode, scales, then the text: reference, count, string offset, options, rectangle, advances
     const QPointF reference = r.point(36);
@@ -187,9 +187,9 @@ void text(TMetafilePlayer& player, const TEmfRecord& r, bool wide)
     player.text(reference, string, dx, options, rect);
 }
 
-void playRecord(TMetafilePlayer& player, const TEmfRecord& r)
+void playRecord(MetafilePlayer& player, const EmfRecord& r)
 {
-    using Arc = TMetafilePlayer::ArcKind;
+    using Arc = MetafilePlayer::ArcKind;
     switch (r.type) {
     case EMR_SETWINDOWEXTEX: player.setWindowExt(r.point(8)); break;
     case EMR_SETWINDOWORGEX: player.setWindowOrg(r.point(8)); break;
@@ -250,7 +250,7 @@ void playRecord(TMetafilePlayer& player, const TEmfRecord& r)
     case EMR_EXTCREATEPEN: {
         const std::uint32_t style = r.u32(28);
         const bool geometric = (style & 0xF0000) != 0;
-        TGdiObject pen = gdi::pen(style, geometric ? double(r.u32(32)) : 0, r.u32(40));
+        GdiObject pen = gdi::pen(style, geometric ? double(r.u32(32)) : 0, r.u32(40));
         if (r.u32(36) == 1) // hollow brush
             pen.nullPen = true;
         player.createObject(int(r.u32(8)), pen);
@@ -263,7 +263,7 @@ void playRecord(TMetafilePlayer& player, const TEmfRecord& r)
         player.createObject(int(r.u32(8)), gdi::patternBrush(bitmapOf(r, 16)));
         break;
     case EMR_EXTCREATEFONTINDIRECTW: player.createObject(int(r.u32(8)), fontObject(r)); break;
-    case EMR_CREATEPALETTE: player.createObject(int(r.u32(8)), TGdiObject{}); break;
+    case EMR_CREATEPALETTE: player.createObject(int(r.u32(8)), GdiObject{}); break;
 
     case EMR_EXCLUDECLIPRECT: player.excludeClipRect(r.rect(8)); break;
     case EMR_INTERSECTCLIPRECT: player.intersectClipRect(r.rect(8)); break;
@@ -362,9 +362,9 @@ int pixelCount(double size)
 
 } // namespace
 
-TMetafileLayout layoutEnhancedMetafile(const QByteArray& bytes)
+MetafileLayout layoutEnhancedMetafile(const QByteArray& bytes)
 {
-    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
     auto type = in.u32le(), size = in.u32le();
     auto bl = in.i32le(), bt = in.i32le(), br = in.i32le(), bb = in.i32le();
     auto fl = in.i32le(), ft = in.i32le(), fr = in.i32le(), fb = in.i32le();
@@ -381,10 +381,10 @@ TMetafileLayout layoutEnhancedMetafile(const QByteArray& bytes)
     if (*type != EMR_HEADER || *signature != kEmfSignature || *size < kMinHeaderSize || *size > in.size()
         || *totalBytes > in.size())
         throwBadPicture();
-    if (!walkRecords(bytes, [](const TEmfRecord&) { return true; }))
+    if (!walkRecords(bytes, [](const EmfRecord&) { return true; }))
         throwBadPicture();
 
-    TMetafileLayout layout;
+    MetafileLayout layout;
     layout.enhanced = true;
     layout.objectSlots = *handles;
     const bool metric = *deviceW > 0 && *deviceH > 0 && *mmW > 0 && *mmH > 0;
@@ -407,9 +407,9 @@ TMetafileLayout layoutEnhancedMetafile(const QByteArray& bytes)
     return layout;
 }
 
-void playEnhancedMetafile(const QByteArray& bytes, const TMetafileLayout&, TMetafilePlayer& player)
+void playEnhancedMetafile(const QByteArray& bytes, const MetafileLayout&, MetafilePlayer& player)
 {
-    walkRecords(bytes, [&](const TEmfRecord& record) {
+    walkRecords(bytes, [&](const EmfRecord& record) {
         playRecord(player, record);
         return true;
     });

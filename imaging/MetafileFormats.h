@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <QRectF>
 
-class TMetafilePlayer;
+class MetafilePlayer;
 
 // What the header of a metafile says: its size in pixels, the rectangle of the
 // picture in reference-device units (drawn onto the destination), the units
 // per millimetre of the reference device and the size of the object table.
-struct TMetafileLayout {
+struct MetafileLayout {
     bool enhanced = false;
     int width = 0;
     int height = 0;
@@ -20,12 +20,12 @@ struct TMetafileLayout {
 
 // Check the header and walk the records once, so a truncated or corrupt file
 // is refused when read, not when drawn. Raise EInvalidGraphic.
-TMetafileLayout layoutWindowsMetafile(const QByteArray& bytes);
-TMetafileLayout layoutEnhancedMetafile(const QByteArray& bytes);
+MetafileLayout layoutWindowsMetafile(const QByteArray& bytes);
+MetafileLayout layoutEnhancedMetafile(const QByteArray& bytes);
 
 // Play the records through the player; a malformed record ends the drawing.
-void playWindowsMetafile(const QByteArray& bytes, const TMetafileLayout& layout, TMetafilePlayer& player);
-void playEnhancedMetafile(const QByteArray& bytes, const TMetafileLayout& layout, TMetafilePlayer& player);
+void playWindowsMetafile(const QByteArray& bytes, const MetafileLayout& layout, MetafilePlayer& player);
+void playEnhancedMetafile(const QByteArray& bytes, const MetafileLayout& layout, MetafilePlayer& player);
 
 // The first four bytes of a placeable Windows metafile, and the signature of an enhanced one.
 inline constexpr quint32 kPlaceableKey = 0x9AC6CDD7;

@@ -38,10 +38,10 @@ QColor colour(std::uint32_t colorRef)
     return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
 }
 
-TGdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef)
+GdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef)
 {
-    TGdiObject object;
-    object.kind = TGdiObject::Pen;
+    GdiObject object;
+    object.kind = GdiObject::Pen;
     QPen& p = object.pen;
     p.setColor(colour(colorRef));
     p.setWidthF(std::isfinite(width) ? std::min(std::fabs(width), 1e7) : 0);
@@ -66,10 +66,10 @@ TGdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef)
     return object;
 }
 
-TGdiObject brush(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatch)
+GdiObject brush(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatch)
 {
-    TGdiObject object;
-    object.kind = TGdiObject::Brush;
+    GdiObject object;
+    object.kind = GdiObject::Brush;
     const QColor c = colour(colorRef);
     switch (style) {
     case 1: object.brush = QBrush(Qt::NoBrush); break;
@@ -84,15 +84,15 @@ TGdiObject brush(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatc
     return object;
 }
 
-TGdiObject patternBrush(const QImage& pattern)
+GdiObject patternBrush(const QImage& pattern)
 {
-    TGdiObject object;
-    object.kind = TGdiObject::Brush;
+    GdiObject object;
+    object.kind = GdiObject::Brush;
     object.brush = pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern);
     return object;
 }
 
-std::optional<TGdiObject> stockObject(std::uint32_t index)
+std::optional<GdiObject> stockObject(std::uint32_t index)
 {
     static const std::uint32_t greys[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
     if (index <= 4)
@@ -103,8 +103,8 @@ std::optional<TGdiObject> stockObject(std::uint32_t index)
     case 7: return pen(0, 0, 0);
     case 8: return pen(5, 0, 0);
     case 10: case 11: case 12: case 13: case 14: case 16: case 17: {
-        TGdiObject font;
-        font.kind = TGdiObject::Font;
+        GdiObject font;
+        font.kind = GdiObject::Font;
         return font;
     }
     case 18: return brush(0, 0xFFFFFF, 0);
@@ -115,7 +115,7 @@ std::optional<TGdiObject> stockObject(std::uint32_t index)
 
 } // namespace gdi
 
-TMetafilePlayer::TMetafilePlayer(QPainter& painter, const QRectF& frame, const QRect& dest, double pixelsPerMm,
+MetafilePlayer::MetafilePlayer(QPainter& painter, const QRectF& frame, const QRect& dest, double pixelsPerMm,
                                  int objectSlots)
     : painter_(painter), pixelsPerMm_(pixelsPerMm > 0 ? pixelsPerMm : 96 / 25.4)
 {
@@ -139,34 +139,34 @@ TMetafilePlayer::TMetafilePlayer(QPainter& painter, const QRectF& frame, const Q
     applyClip();
 }
 
-TMetafilePlayer::~TMetafilePlayer()
+MetafilePlayer::~MetafilePlayer()
 {
     painter_.restore();
 }
 
 // ---- mapping --------------------------------------------------------------
 
-void TMetafilePlayer::setMapMode(int mode)
+void MetafilePlayer::setMapMode(int mode)
 {
     if (mode >= gdi::MM_TEXT && mode <= gdi::MM_ANISOTROPIC)
         state_.mapMode = mode;
 }
 
-void TMetafilePlayer::setWindowExt(QPointF ext)
+void MetafilePlayer::setWindowExt(QPointF ext)
 {
     if (ext.x() != 0 && ext.y() != 0)
         state_.windowExt = ext;
 }
 
-void TMetafilePlayer::setViewportExt(QPointF ext)
+void MetafilePlayer::setViewportExt(QPointF ext)
 {
     if (ext.x() != 0 && ext.y() != 0)
         state_.viewportExt = ext;
 }
 
-QTransform TMetafilePlayer::pageTransform() const
+QTransform MetafilePlayer::pageTransform() const
 {
-    const TState& s = state_;
+    const DrawingState& s = state_;
     double sx = 1, sy = 1;
     const double unitMm[] = {0, 0, 0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
     switch (s.mapMode) {
@@ -192,20 +192,20 @@ QTransform TMetafilePlayer::pageTransform() const
     return s.world * page;
 }
 
-QTransform TMetafilePlayer::logicalToDest() const
+QTransform MetafilePlayer::logicalToDest() const
 {
     return pageTransform() * deviceToDest_;
 }
 
 // ---- objects --------------------------------------------------------------
 
-void TMetafilePlayer::createObject(int slot, TGdiObject object)
+void MetafilePlayer::createObject(int slot, GdiObject object)
 {
     if (slot >= 0 && slot < objectSlots())
         objects_[std::size_t(slot)] = std::move(object);
 }
 
-bool TMetafilePlayer::createObjectInFreeSlot(TGdiObject object)
+bool MetafilePlayer::createObjectInFreeSlot(GdiObject object)
 {
     for (auto& slot : objects_) {
         if (!slot) {
@@ -216,33 +216,33 @@ bool TMetafilePlayer::createObjectInFreeSlot(TGdiObject object)
     return false;
 }
 
-void TMetafilePlayer::selectObject(int slot)
+void MetafilePlayer::selectObject(int slot)
 {
     if (slot < 0 || slot >= objectSlots() || !objects_[std::size_t(slot)])
         return;
-    const TGdiObject& object = *objects_[std::size_t(slot)];
+    const GdiObject& object = *objects_[std::size_t(slot)];
     switch (object.kind) {
-    case TGdiObject::Pen: state_.pen = object; break;
-    case TGdiObject::Brush: state_.brush = object; break;
-    case TGdiObject::Font: state_.font = object; break;
-    case TGdiObject::Other: break;
+    case GdiObject::Pen: state_.pen = object; break;
+    case GdiObject::Brush: state_.brush = object; break;
+    case GdiObject::Font: state_.font = object; break;
+    case GdiObject::Other: break;
     }
 }
 
-void TMetafilePlayer::selectStockObject(std::uint32_t index)
+void MetafilePlayer::selectStockObject(std::uint32_t index)
 {
     auto object = gdi::stockObject(index);
     if (!object)
         return;
     switch (object->kind) {
-    case TGdiObject::Pen: state_.pen = *object; break;
-    case TGdiObject::Brush: state_.brush = *object; break;
-    case TGdiObject::Font: state_.font = *object; break;
-    case TGdiObject::Other: break;
+    case GdiObject::Pen: state_.pen = *object; break;
+    case GdiObject::Brush: state_.brush = *object; break;
+    case GdiObject::Font: state_.font = *object; break;
+    case GdiObject::Other: break;
     }
 }
 
-void TMetafilePlayer::deleteObject(int slot)
+void MetafilePlayer::deleteObject(int slot)
 {
     if (slot >= 0 && slot < objectSlots())
         objects_[std::size_t(slot)].reset();
@@ -250,13 +250,13 @@ void TMetafilePlayer::deleteObject(int slot)
 
 // ---- saved states and clipping ---------------------------------------------
 
-void TMetafilePlayer::saveState()
+void MetafilePlayer::saveState()
 {
     if (saved_.size() < kMaxSavedStates)
         saved_.push_back(state_);
 }
 
-void TMetafilePlayer::restoreState(int level)
+void MetafilePlayer::restoreState(int level)
 {
     std::size_t keep;
     if (level < 0) {
@@ -273,7 +273,7 @@ void TMetafilePlayer::restoreState(int level)
     applyClip();
 }
 
-void TMetafilePlayer::applyClip()
+void MetafilePlayer::applyClip()
 {
     painter_.setTransform(base_);
     if (state_.clipped)
@@ -282,7 +282,7 @@ void TMetafilePlayer::applyClip()
         painter_.setClipPath(destClip_);
 }
 
-void TMetafilePlayer::intersectClipRect(const QRectF& rect)
+void MetafilePlayer::intersectClipRect(const QRectF& rect)
 {
     const QPainterPath area = pageTransform().map(rectPath(rect.normalized()));
     state_.clip = state_.clipped ? state_.clip.intersected(area) : area;
@@ -290,7 +290,7 @@ void TMetafilePlayer::intersectClipRect(const QRectF& rect)
     applyClip();
 }
 
-void TMetafilePlayer::excludeClipRect(const QRectF& rect)
+void MetafilePlayer::excludeClipRect(const QRectF& rect)
 {
     const QPainterPath area = pageTransform().map(rectPath(rect.normalized()));
     const QPainterPath current = state_.clipped ? state_.clip : deviceToDest_.inverted().map(destClip_);
@@ -299,7 +299,7 @@ void TMetafilePlayer::excludeClipRect(const QRectF& rect)
     applyClip();
 }
 
-void TMetafilePlayer::offsetClip(QPointF offset)
+void MetafilePlayer::offsetClip(QPointF offset)
 {
     if (!state_.clipped)
         return;
@@ -309,7 +309,7 @@ void TMetafilePlayer::offsetClip(QPointF offset)
     applyClip();
 }
 
-void TMetafilePlayer::selectClipRects(const std::vector<QRectF>& rects, int mode)
+void MetafilePlayer::selectClipRects(const std::vector<QRectF>& rects, int mode)
 {
     QPainterPath area;
     for (const QRectF& r : rects)
@@ -335,14 +335,14 @@ void TMetafilePlayer::selectClipRects(const std::vector<QRectF>& rects, int mode
     applyClip();
 }
 
-void TMetafilePlayer::resetClip()
+void MetafilePlayer::resetClip()
 {
     state_.clipped = false;
     state_.clip = QPainterPath();
     applyClip();
 }
 
-void TMetafilePlayer::selectClipPath(int mode)
+void MetafilePlayer::selectClipPath(int mode)
 {
     QPainterPath area = path_;
     area.setFillRule(state_.fillRule);
@@ -365,7 +365,7 @@ void TMetafilePlayer::selectClipPath(int mode)
 
 // ---- drawing ----------------------------------------------------------------
 
-QPen TMetafilePlayer::effectivePen(const QTransform& toPainter) const
+QPen MetafilePlayer::effectivePen(const QTransform& toPainter) const
 {
     if (state_.pen.nullPen)
         return Qt::NoPen;
@@ -379,7 +379,7 @@ QPen TMetafilePlayer::effectivePen(const QTransform& toPainter) const
     return pen;
 }
 
-void TMetafilePlayer::drawShape(const QPainterPath& shape, bool fill, bool stroke)
+void MetafilePlayer::drawShape(const QPainterPath& shape, bool fill, bool stroke)
 {
     if (pathOpen_) {
         addToPath(shape);
@@ -404,7 +404,7 @@ void TMetafilePlayer::drawShape(const QPainterPath& shape, bool fill, bool strok
     }
 }
 
-void TMetafilePlayer::addToPath(const QPainterPath& shape)
+void MetafilePlayer::addToPath(const QPainterPath& shape)
 {
     const QTransform page = pageTransform();
     if (!finite(page))
@@ -412,7 +412,7 @@ void TMetafilePlayer::addToPath(const QPainterPath& shape)
     path_.addPath(page.map(shape));
 }
 
-void TMetafilePlayer::moveTo(QPointF p)
+void MetafilePlayer::moveTo(QPointF p)
 {
     state_.position = p;
     if (pathOpen_) {
@@ -422,12 +422,12 @@ void TMetafilePlayer::moveTo(QPointF p)
     }
 }
 
-void TMetafilePlayer::lineTo(QPointF p)
+void MetafilePlayer::lineTo(QPointF p)
 {
     polylineTo({p});
 }
 
-void TMetafilePlayer::polylineTo(const std::vector<QPointF>& points)
+void MetafilePlayer::polylineTo(const std::vector<QPointF>& points)
 {
     if (points.empty())
         return;
@@ -448,28 +448,28 @@ void TMetafilePlayer::polylineTo(const std::vector<QPointF>& points)
     state_.position = points.back();
 }
 
-void TMetafilePlayer::rectangle(const QRectF& box)
+void MetafilePlayer::rectangle(const QRectF& box)
 {
     QPainterPath path;
     path.addRect(box.normalized());
     drawShape(path, true, true);
 }
 
-void TMetafilePlayer::roundRect(const QRectF& box, QSizeF corner)
+void MetafilePlayer::roundRect(const QRectF& box, QSizeF corner)
 {
     QPainterPath path;
     path.addRoundedRect(box.normalized(), std::fabs(corner.width()) / 2, std::fabs(corner.height()) / 2);
     drawShape(path, true, true);
 }
 
-void TMetafilePlayer::ellipse(const QRectF& box)
+void MetafilePlayer::ellipse(const QRectF& box)
 {
     QPainterPath path;
     path.addEllipse(box.normalized());
     drawShape(path, true, true);
 }
 
-QPainterPath TMetafilePlayer::arcPath(const QRectF& box, QPointF start, QPointF end, ArcKind kind) const
+QPainterPath MetafilePlayer::arcPath(const QRectF& box, QPointF start, QPointF end, ArcKind kind) const
 {
     const QRectF r = box.normalized();
     const QPointF c = r.center();
@@ -497,7 +497,7 @@ QPainterPath TMetafilePlayer::arcPath(const QRectF& box, QPointF start, QPointF 
     return path;
 }
 
-void TMetafilePlayer::arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind)
+void MetafilePlayer::arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind)
 {
     QPainterPath path = arcPath(box, start, end, kind);
     if (kind == ArcKind::ArcTo) {
@@ -539,19 +539,19 @@ QPainterPath pathOfRuns(const std::vector<std::vector<QPointF>>& runs, bool clos
 
 } // namespace
 
-void TMetafilePlayer::polygon(const std::vector<QPointF>& points)
+void MetafilePlayer::polygon(const std::vector<QPointF>& points)
 {
     if (points.size() >= 2)
         drawShape(pathOfRuns({points}, true), true, true);
 }
 
-void TMetafilePlayer::polyline(const std::vector<QPointF>& points)
+void MetafilePlayer::polyline(const std::vector<QPointF>& points)
 {
     if (points.size() >= 2)
         drawShape(pathOfRuns({points}, false), false, true);
 }
 
-void TMetafilePlayer::polyBezier(const std::vector<QPointF>& points, bool fromCurrent)
+void MetafilePlayer::polyBezier(const std::vector<QPointF>& points, bool fromCurrent)
 {
     std::size_t i = 0;
     QPainterPath path;
@@ -580,17 +580,17 @@ void TMetafilePlayer::polyBezier(const std::vector<QPointF>& points, bool fromCu
     drawShape(path, false, true);
 }
 
-void TMetafilePlayer::polyPolygon(const std::vector<std::vector<QPointF>>& polygons)
+void MetafilePlayer::polyPolygon(const std::vector<std::vector<QPointF>>& polygons)
 {
     drawShape(pathOfRuns(polygons, true), true, true);
 }
 
-void TMetafilePlayer::polyPolyline(const std::vector<std::vector<QPointF>>& lines)
+void MetafilePlayer::polyPolyline(const std::vector<std::vector<QPointF>>& lines)
 {
     drawShape(pathOfRuns(lines, false), false, true);
 }
 
-void TMetafilePlayer::setPixel(QPointF p, std::uint32_t colorRef)
+void MetafilePlayer::setPixel(QPointF p, std::uint32_t colorRef)
 {
     if (pathOpen_)
         return;
@@ -604,25 +604,25 @@ void TMetafilePlayer::setPixel(QPointF p, std::uint32_t colorRef)
 
 // ---- paths ------------------------------------------------------------------
 
-void TMetafilePlayer::beginPath()
+void MetafilePlayer::beginPath()
 {
     path_ = QPainterPath();
     pathOpen_ = true;
 }
 
-void TMetafilePlayer::abortPath()
+void MetafilePlayer::abortPath()
 {
     path_ = QPainterPath();
     pathOpen_ = false;
 }
 
-void TMetafilePlayer::closeFigure()
+void MetafilePlayer::closeFigure()
 {
     if (pathOpen_)
         path_.closeSubpath();
 }
 
-void TMetafilePlayer::fillPath()
+void MetafilePlayer::fillPath()
 {
     pathOpen_ = false;
     QPainterPath path = path_;
@@ -634,7 +634,7 @@ void TMetafilePlayer::fillPath()
     painter_.fillPath(path, state_.brush.brush);
 }
 
-void TMetafilePlayer::strokePath()
+void MetafilePlayer::strokePath()
 {
     pathOpen_ = false;
     QPainterPath path = path_;
@@ -656,7 +656,7 @@ void TMetafilePlayer::strokePath()
     painter_.strokePath(path, pen);
 }
 
-void TMetafilePlayer::strokeAndFillPath()
+void MetafilePlayer::strokeAndFillPath()
 {
     const QPainterPath path = path_;
     fillPath();
@@ -666,7 +666,7 @@ void TMetafilePlayer::strokeAndFillPath()
 
 // ---- text ---------------------------------------------------------------------
 
-void TMetafilePlayer::text(QPointF p, const QString& text, const std::vector<double>& dx, unsigned options,
+void MetafilePlayer::text(QPointF p, const QString& text, const std::vector<double>& dx, unsigned options,
                            const QRectF& rect)
 {
     if (pathOpen_)
@@ -688,7 +688,7 @@ void TMetafilePlayer::text(QPointF p, const QString& text, const std::vector<dou
     const QPointF at = toPainter.map(p);
     const double sx = QLineF(at, toPainter.map(p + QPointF(1, 0))).length();
     const double sy = QLineF(at, toPainter.map(p + QPointF(0, 1))).length();
-    const TLogFont& lf = state_.font.font;
+    const LogFont& lf = state_.font.font;
 
     // Font height: logical units to painter pixels; 0 means the default size.
     double size = lf.height != 0 ? std::fabs(lf.height) * sy : 16 * scaleOf(deviceToDest_);
@@ -767,7 +767,7 @@ void TMetafilePlayer::text(QPointF p, const QString& text, const std::vector<dou
 
 // ---- bitmaps --------------------------------------------------------------------
 
-void TMetafilePlayer::patternFill(const QRectF& dest, std::uint32_t rop)
+void MetafilePlayer::patternFill(const QRectF& dest, std::uint32_t rop)
 {
     const QTransform toPainter = logicalToDest();
     if (pathOpen_ || !finite(toPainter))
@@ -790,7 +790,7 @@ void TMetafilePlayer::patternFill(const QRectF& dest, std::uint32_t rop)
     painter_.restore();
 }
 
-void TMetafilePlayer::bitmap(const QRectF& dest, const QImage& image, const QRectF& src, std::uint32_t rop)
+void MetafilePlayer::bitmap(const QRectF& dest, const QImage& image, const QRectF& src, std::uint32_t rop)
 {
     const QTransform toPainter = logicalToDest();
     if (pathOpen_ || !finite(toPainter) || image.isNull())

@@ -29,7 +29,7 @@ class QPainter;
 // onto the destination rectangle.
 
 // A logical font as the records give it.
-struct TLogFont {
+struct LogFont {
     double height = 0;       // < 0: character height, > 0: cell height, 0: default
     double escapement = 0;   // tenths of a degree, counter-clockwise
     int weight = 400;
@@ -40,12 +40,12 @@ struct TLogFont {
 };
 
 // A pen, a brush or a font; the other kinds (palettes, regions) only fill a slot.
-struct TGdiObject {
+struct GdiObject {
     enum Kind { Pen, Brush, Font, Other } kind = Other;
     QPen pen;             // width in logical units; width 0 is one device pixel
     bool nullPen = false;
     QBrush brush;         // Qt::NoBrush for the hollow brush
-    TLogFont font;
+    LogFont font;
 };
 
 // GDI constants used by both decoders.
@@ -57,18 +57,18 @@ constexpr std::uint32_t SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x
                         PATCOPY = 0x00F00021, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062, DSTINVERT = 0x00550009,
                         NOTSRCCOPY = 0x00330008, PATINVERT = 0x005A0049, MERGECOPY = 0x00C000CA;
 QColor colour(std::uint32_t colorRef);
-TGdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef);
-TGdiObject brush(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatch);
-TGdiObject patternBrush(const QImage& pattern);
-std::optional<TGdiObject> stockObject(std::uint32_t index);
+GdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef);
+GdiObject brush(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatch);
+GdiObject patternBrush(const QImage& pattern);
+std::optional<GdiObject> stockObject(std::uint32_t index);
 } // namespace gdi
 
-class TMetafilePlayer {
+class MetafilePlayer {
 public:
     // frame: the picture's rectangle in reference-device units, drawn onto dest.
     // pixelsPerMm: reference-device units per millimetre (for the metric mapping modes).
-    TMetafilePlayer(QPainter& painter, const QRectF& frame, const QRect& dest, double pixelsPerMm, int objectSlots);
-    ~TMetafilePlayer();
+    MetafilePlayer(QPainter& painter, const QRectF& frame, const QRect& dest, double pixelsPerMm, int objectSlots);
+    ~MetafilePlayer();
 
     // Mapping.
     void setMapMode(int mode);
@@ -94,9 +94,9 @@ public:
 
     // Objects: the table has a fixed number of slots; indices outside it are ignored.
     int objectSlots() const { return int(objects_.size()); }
-    void createObject(int slot, TGdiObject object);
+    void createObject(int slot, GdiObject object);
     // Puts the object into the lowest free slot (WMF); returns false when the table is full.
-    bool createObjectInFreeSlot(TGdiObject object);
+    bool createObjectInFreeSlot(GdiObject object);
     void selectObject(int slot);
     void selectStockObject(std::uint32_t index);
     void deleteObject(int slot);
@@ -151,11 +151,11 @@ public:
     void patternFill(const QRectF& dest, std::uint32_t rop);
 
 private:
-    struct TState {
+    struct DrawingState {
         int mapMode = gdi::MM_TEXT;
         QPointF windowOrg{0, 0}, windowExt{1, 1}, viewportOrg{0, 0}, viewportExt{1, 1};
         QTransform world;
-        TGdiObject pen, brush, font;
+        GdiObject pen, brush, font;
         QColor textColour = Qt::black, backgroundColour = Qt::white;
         bool opaqueBackground = true;
         unsigned textAlign = 0;
@@ -180,9 +180,9 @@ private:
     QTransform deviceToDest_;  // reference device -> painter coordinates (before base_)
     QPainterPath destClip_;    // the destination rectangle, with the painter's own clip
     double pixelsPerMm_;
-    TState state_;
-    std::vector<TState> saved_;
-    std::vector<std::optional<TGdiObject>> objects_;
+    DrawingState state_;
+    std::vector<DrawingState> saved_;
+    std::vector<std::optional<GdiObject>> objects_;
     bool pathOpen_ = false;
     QPainterPath path_;        // reference-device units
 };

@@ -36,7 +36,7 @@ enum : std::uint16_t {
 };
 
 // The parameters of one record, read with bounds checks: a word past the end reads 0.
-struct TWmfParams {
+struct WmfParams {
     const std::uint8_t* data;
     std::size_t words;
 
@@ -51,9 +51,9 @@ struct TWmfParams {
     std::size_t bytesFrom(std::size_t word) const { return word < words ? 2 * (words - word) : 0; }
 };
 
-struct TWmfRecord {
+struct WmfRecord {
     std::uint16_t function;
-    TWmfParams params;
+    WmfParams params;
 };
 
 // Walks the records from the first one; calls visit for each until the end record.
@@ -61,7 +61,7 @@ struct TWmfRecord {
 template <typename Visit>
 bool walkRecords(const QByteArray& bytes, qsizetype first, Visit visit)
 {
-    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
     if (!in.seek(std::size_t(first)))
         return false;
     while (in.remaining() > 0) {
@@ -72,7 +72,7 @@ bool walkRecords(const QByteArray& bytes, qsizetype first, Visit visit)
             return false;
         if (*function == META_EOF)
             return true;
-        const TWmfRecord record{*function, {in.here(), std::size_t(*size) - 3}};
+        const WmfRecord record{*function, {in.here(), std::size_t(*size) - 3}};
         if (!visit(record))
             return true;
         in.seek(start + std::size_t(*size) * 2);
@@ -90,11 +90,11 @@ QString ansiText(const std::uint8_t* data, std::size_t size)
     return QString::fromLatin1(chars, qsizetype(length));
 }
 
-TGdiObject fontObject(const TWmfParams& p)
+GdiObject fontObject(const WmfParams& p)
 {
-    TGdiObject object;
-    object.kind = TGdiObject::Font;
-    TLogFont& f = object.font;
+    GdiObject object;
+    object.kind = GdiObject::Font;
+    LogFont& f = object.font;
     f.height = p.d(0);
     f.escapement = p.d(2);
     f.weight = p.s(4);
@@ -111,7 +111,7 @@ TGdiObject fontObject(const TWmfParams& p)
 }
 
 // A packed bitmap from the given word on; src in the bitmap's own pixels, top row first.
-void drawDib(TMetafilePlayer& player, const TWmfParams& p, std::size_t dibAt, const QRectF& dest, QRectF src,
+void drawDib(MetafilePlayer& player, const WmfParams& p, std::size_t dibAt, const QRectF& dest, QRectF src,
              std::uint32_t rop, bool sourceFromBottom)
 {
     const std::uint8_t* dib = p.bytesAt(dibAt);
@@ -124,9 +124,9 @@ void drawDib(TMetafilePlayer& player, const TWmfParams& p, std::size_t dibAt, co
     player.bitmap(dest, image, src, rop);
 }
 
-void playRecord(TMetafilePlayer& player, const TWmfRecord& record)
+void playRecord(MetafilePlayer& player, const WmfRecord& record)
 {
-    const TWmfParams& p = record.params;
+    const WmfParams& p = record.params;
     switch (record.function) {
     case META_SAVEDC: player.saveState(); break;
     case META_RESTOREDC: player.restoreState(p.s(0)); break;
@@ -155,7 +155,7 @@ void playRecord(TMetafilePlayer& player, const TWmfRecord& record)
         player.createObjectInFreeSlot(gdi::patternBrush(decodePackedDib(p.bytesAt(2), p.bytesFrom(2))));
         break;
     case META_CREATEPATTERNBRUSH: player.createObjectInFreeSlot(gdi::brush(0, 0x808080, 0)); break;
-    case META_CREATEPALETTE: case META_CREATEREGION: player.createObjectInFreeSlot(TGdiObject{}); break;
+    case META_CREATEPALETTE: case META_CREATEREGION: player.createObjectInFreeSlot(GdiObject{}); break;
 
     case META_INTERSECTCLIPRECT: player.intersectClipRect(p.reversedRect(0)); break;
     case META_EXCLUDECLIPRECT: player.excludeClipRect(p.reversedRect(0)); break;
@@ -168,8 +168,8 @@ void playRecord(TMetafilePlayer& player, const TWmfRecord& record)
     case META_ELLIPSE: player.ellipse(p.reversedRect(0)); break;
     case META_ROUNDRECT: player.roundRect(p.reversedRect(2), QSizeF(p.d(1), p.d(0))); break;
     case META_ARC: case META_PIE: case META_CHORD: {
-        const auto kind = record.function == META_ARC ? TMetafilePlayer::ArcKind::Arc
-            : record.function == META_PIE ? TMetafilePlayer::ArcKind::Pie : TMetafilePlayer::ArcKind::Chord;
+        const auto kind = record.function == META_ARC ? MetafilePlayer::ArcKind::Arc
+            : record.function == META_PIE ? MetafilePlayer::ArcKind::Pie : MetafilePlayer::ArcKind::Chord;
         player.arc(p.reversedRect(4), {p.d(3), p.d(2)}, {p.d(1), p.d(0)}, kind);
         break;
     }
@@ -258,10 +258,10 @@ void playRecord(TMetafilePlayer& player, const TWmfRecord& record)
 
 } // namespace
 
-TMetafileLayout layoutWindowsMetafile(const QByteArray& bytes)
+MetafileLayout layoutWindowsMetafile(const QByteArray& bytes)
 {
-    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
-    TMetafileLayout layout;
+    ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    MetafileLayout layout;
     auto key = in.u32le();
     if (!key)
         throwBadPicture();
@@ -297,7 +297,7 @@ TMetafileLayout layoutWindowsMetafile(const QByteArray& bytes)
 
     // A plain file takes its frame from its window; logical units count as pixels.
     std::optional<QPointF> org, ext;
-    const bool whole = walkRecords(bytes, layout.firstRecord, [&](const TWmfRecord& r) {
+    const bool whole = walkRecords(bytes, layout.firstRecord, [&](const WmfRecord& r) {
         if (r.function == META_SETWINDOWORG && !org)
             org = QPointF(r.params.d(1), r.params.d(0));
         if (r.function == META_SETWINDOWEXT && !ext)
@@ -319,7 +319,7 @@ TMetafileLayout layoutWindowsMetafile(const QByteArray& bytes)
     return layout;
 }
 
-void playWindowsMetafile(const QByteArray& bytes, const TMetafileLayout& layout, TMetafilePlayer& player)
+void playWindowsMetafile(const QByteArray& bytes, const MetafileLayout& layout, MetafilePlayer& player)
 {
     // Logical units start as the frame's units: the window is the frame until the file sets its own.
     player.setMapMode(gdi::MM_ANISOTROPIC);
@@ -327,7 +327,7 @@ void playWindowsMetafile(const QByteArray& bytes, const TMetafileLayout& layout,
     player.setWindowExt({layout.frame.width(), layout.frame.height()});
     player.setViewportOrg(layout.frame.topLeft());
     player.setViewportExt({layout.frame.width(), layout.frame.height()});
-    walkRecords(bytes, layout.firstRecord, [&](const TWmfRecord& record) {
+    walkRecords(bytes, layout.firstRecord, [&](const WmfRecord& record) {
         playRecord(player, record);
         return true;
     });

@@ -2,34 +2,34 @@
 
 #include "imaging/PictureReaders.h"
 
-void TPicture::assign(const TPicture* source)
+void Picture::assign(const Picture* source)
 {
     assignGraphic(source ? source->graphic() : nullptr);
 }
 
-void TPicture::assignGraphic(const TGraphic* graphic)
+void Picture::assignGraphic(const Graphic* graphic)
 {
     setGraphic(graphic ? graphic->clone() : nullptr);
 }
 
-void TPicture::setGraphic(std::unique_ptr<TGraphic> graphic)
+void Picture::setGraphic(std::unique_ptr<Graphic> graphic)
 {
     graphic_ = std::move(graphic);
     changed();
 }
 
-void TPicture::loadFromFile(const std::string& path)
+void Picture::loadFromFile(const std::string& path)
 {
     setGraphic(readPictureFile(path));
 }
 
-void TPicture::draw(QPainter& painter, const QRect& dest) const
+void Picture::draw(QPainter& painter, const QRect& dest) const
 {
     if (graphic_)
         graphic_->draw(painter, dest);
 }
 
-void TPicture::changed()
+void Picture::changed()
 {
     ++generation_;
     if (onChange)

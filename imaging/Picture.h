@@ -11,27 +11,27 @@
 // picture gives the target a new graphic of the same kind with the same
 // content; assigning nothing empties it. The owner (a pane, a print slot, a
 // PDF item) hears of every change through onChange.
-class TPicture {
+class Picture {
 public:
-    TPicture() = default;
-    TPicture(const TPicture& other) { assign(&other); }
-    TPicture& operator=(const TPicture& other)
+    Picture() = default;
+    Picture(const Picture& other) { assign(&other); }
+    Picture& operator=(const Picture& other)
     {
         if (this != &other)
             assign(&other);
         return *this;
     }
 
-    TGraphic* graphic() const { return graphic_.get(); }
+    Graphic* graphic() const { return graphic_.get(); }
     bool hasGraphic() const { return graphic_ != nullptr; }
     int width() const { return graphic_ ? graphic_->width() : 0; }
     int height() const { return graphic_ ? graphic_->height() : 0; }
 
     // Copies the source's graphic; a null source, or one without a graphic, empties this picture.
-    void assign(const TPicture* source);
-    void assignGraphic(const TGraphic* graphic);
+    void assign(const Picture* source);
+    void assignGraphic(const Graphic* graphic);
     // Takes the graphic over as it is.
-    void setGraphic(std::unique_ptr<TGraphic> graphic);
+    void setGraphic(std::unique_ptr<Graphic> graphic);
     void clear() { setGraphic(nullptr); }
 
     // Reads a file through the picture readers, chosen by the extension.
@@ -48,6 +48,6 @@ public:
 private:
     void changed();
 
-    std::unique_ptr<TGraphic> graphic_;
+    std::unique_ptr<Graphic> graphic_;
     std::uint64_t generation_ = 0;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<TGraphic> readJpegFile(const std::string& path)
+std::unique_ptr<Graphic> readJpegFile(const std::string& path)
 {
     auto jpeg = std::make_unique<TJPEGImage>();
     jpeg->loadFromFile(path);
@@ -18,15 +18,15 @@ std::unique_ptr<TGraphic> readJpegFile(const std::string& path)
 }
 
 // One row per registered extension (lower case, without the dot). A reader is
-//     std::unique_ptr<TGraphic> reader(const std::string& path);
+//     std::unique_ptr<Graphic> reader(const std::string& path);
 // it reads the file (EFOpenError "Impossible d'ouvrir le fichier %s" when it
 // cannot) and raises EInvalidGraphic (or a kind of it) for bad contents.
-struct TPictureReaderRow {
+struct PictureReaderRow {
     const char* extension;
-    std::unique_ptr<TGraphic> (*read)(const std::string& path);
+    std::unique_ptr<Graphic> (*read)(const std::string& path);
 };
 
-constexpr TPictureReaderRow kPictureReaders[] = {
+constexpr PictureReaderRow kPictureReaders[] = {
     {"bmp", readBitmapFile},
     {"dib", readBitmapFile},
     {"rle", readBitmapFile},
@@ -71,10 +71,10 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-const TPictureReaderRow* findReader(const std::string& extension)
+const PictureReaderRow* findReader(const std::string& extension)
 {
     const std::string key = lowerCase(extension);
-    for (const TPictureReaderRow& row : kPictureReaders)
+    for (const PictureReaderRow& row : kPictureReaders)
         if (key == row.extension)
             return &row;
     return nullptr;
@@ -93,10 +93,10 @@ std::string extensionOf(const std::string& path)
 
 } // namespace
 
-std::unique_ptr<TGraphic> readPictureFile(const std::string& path)
+std::unique_ptr<Graphic> readPictureFile(const std::string& path)
 {
     const std::string extension = extensionOf(path);
-    const TPictureReaderRow* row = findReader(extension);
+    const PictureReaderRow* row = findReader(extension);
     if (!row)
         throw EInvalidGraphic("Extension de fichier image inconnue (." + extension + ")");
     return row->read(path);

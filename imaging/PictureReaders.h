@@ -9,7 +9,7 @@
 // by the file name's extension, letter case ignored. Fails with the French
 // messages of the file and reader errors (unknown extension, file that cannot
 // be opened, bad contents).
-std::unique_ptr<TGraphic> readPictureFile(const std::string& path);
+std::unique_ptr<Graphic> readPictureFile(const std::string& path);
 
 // Whether an extension (without its dot, any letter case) has a reader.
 bool hasPictureReader(const std::string& extension);

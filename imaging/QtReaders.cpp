@@ -36,38 +36,38 @@ QImage readWithQt(const QByteArray& bytes, const char* format, const std::string
 
 } // namespace
 
-std::unique_ptr<TGraphic> readBitmapFile(const std::string& path)
+std::unique_ptr<Graphic> readBitmapFile(const std::string& path)
 {
-    return std::make_unique<TBitmap>(readWithQt(readWholeFileBytes(path), "bmp", "Image bitmap incorrecte"));
+    return std::make_unique<Bitmap>(readWithQt(readWholeFileBytes(path), "bmp", "Image bitmap incorrecte"));
 }
 
-std::unique_ptr<TGraphic> readIconFile(const std::string& path)
+std::unique_ptr<Graphic> readIconFile(const std::string& path)
 {
-    return std::make_unique<TIcon>(readWithQt(readWholeFileBytes(path), "ico", "Icône incorrecte"));
+    return std::make_unique<Icon>(readWithQt(readWholeFileBytes(path), "ico", "Icône incorrecte"));
 }
 
-std::unique_ptr<TGraphic> readGifFile(const std::string& path)
+std::unique_ptr<Graphic> readGifFile(const std::string& path)
 {
     QByteArray bytes = readWholeFileBytes(path);
     QImage image = readWithQt(bytes, "gif", "Image GIF incorrecte");
-    return std::make_unique<TRasterGraphic>(QStringLiteral("GIF"), std::move(image), std::move(bytes));
+    return std::make_unique<RasterGraphic>(QStringLiteral("GIF"), std::move(image), std::move(bytes));
 }
 
-std::unique_ptr<TGraphic> readPngFile(const std::string& path)
+std::unique_ptr<Graphic> readPngFile(const std::string& path)
 {
-    return std::make_unique<TRasterGraphic>(QStringLiteral("PNG"),
+    return std::make_unique<RasterGraphic>(QStringLiteral("PNG"),
                                             readWithQt(readWholeFileBytes(path), "png", "Image PNG incorrecte"));
 }
 
-std::unique_ptr<TGraphic> readTiffFile(const std::string& path)
+std::unique_ptr<Graphic> readTiffFile(const std::string& path)
 {
-    return std::make_unique<TRasterGraphic>(QStringLiteral("TIFF"),
+    return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"),
                                             readWithQt(readWholeFileBytes(path), "tiff", "Image TIFF incorrecte"));
 }
 
-std::unique_ptr<TGraphic> readPortableMapFile(const std::string& path)
+std::unique_ptr<Graphic> readPortableMapFile(const std::string& path)
 {
     // Qt's plugin tells the three kinds apart by their magic number.
-    return std::make_unique<TRasterGraphic>(QStringLiteral("Portable Map"),
+    return std::make_unique<RasterGraphic>(QStringLiteral("Portable Map"),
                                             readWithQt(readWholeFileBytes(path), "ppm", "Image PBM/PGM/PPM incorrecte"));
 }

@@ -2,12 +2,12 @@
 
 #include "imaging/ImageDrawing.h"
 
-TRasterGraphic::TRasterGraphic(QString formatName, QImage image, QByteArray fileBytes)
+RasterGraphic::RasterGraphic(QString formatName, QImage image, QByteArray fileBytes)
     : formatName_(std::move(formatName)), image_(std::move(image)), fileBytes_(std::move(fileBytes))
 {
 }
 
-void TRasterGraphic::draw(QPainter& painter, const QRect& dest) const
+void RasterGraphic::draw(QPainter& painter, const QRect& dest) const
 {
     drawImageScaled(painter, dest, image_);
 }

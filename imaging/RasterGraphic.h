@@ -9,13 +9,13 @@
 // Transparent pixels (PNG alpha, a GIF's transparent colour) are kept as alpha
 // and leave the background alone when drawn. A GIF also keeps its file bytes,
 // which the clipboard offers as they are.
-class TRasterGraphic : public TGraphic {
+class RasterGraphic : public Graphic {
 public:
-    TRasterGraphic() = default;
-    TRasterGraphic(QString formatName, QImage image, QByteArray fileBytes = {});
+    RasterGraphic() = default;
+    RasterGraphic(QString formatName, QImage image, QByteArray fileBytes = {});
 
-    TGraphicKind kind() const override { return TGraphicKind::Raster; }
-    std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TRasterGraphic>(*this); }
+    GraphicKind kind() const override { return GraphicKind::Raster; }
+    std::unique_ptr<Graphic> clone() const override { return std::make_unique<RasterGraphic>(*this); }
 
     int width() const override { return image_.width(); }
     int height() const override { return image_.height(); }

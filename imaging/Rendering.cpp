@@ -10,23 +10,23 @@ namespace {
 
 // An opaque raster drawn at its own size onto white gives its own pixels, so
 // it is shared instead of drawn.
-bool isOpaqueBitmap(const TGraphic& graphic)
+bool isOpaqueBitmap(const Graphic& graphic)
 {
-    if (graphic.kind() != TGraphicKind::Bitmap)
+    if (graphic.kind() != GraphicKind::Bitmap)
         return false;
-    const QImage& image = static_cast<const TBitmap&>(graphic).image();
+    const QImage& image = static_cast<const Bitmap&>(graphic).image();
     return image.format() == QImage::Format_RGB888;
 }
 
 } // namespace
 
-QImage renderOnWhite(const TPicture& picture)
+QImage renderOnWhite(const Picture& picture)
 {
-    const TGraphic* graphic = picture.graphic();
+    const Graphic* graphic = picture.graphic();
     if (!graphic)
         return {};
     if (isOpaqueBitmap(*graphic))
-        return static_cast<const TBitmap&>(*graphic).image();
+        return static_cast<const Bitmap&>(*graphic).image();
 
     const int width = picture.width();
     const int height = picture.height();

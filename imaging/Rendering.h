@@ -2,9 +2,9 @@
 
 #include <QImage>
 
-class TPicture;
+class Picture;
 
 // The picture drawn at its own size at (0, 0) on a white raster of its size
 // (RGB888). Transparent parts come out white. An empty picture gives a null
 // image.
-QImage renderOnWhite(const TPicture& picture);
+QImage renderOnWhite(const Picture& picture);

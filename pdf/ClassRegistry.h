@@ -8,17 +8,17 @@
 // A registry of classes by name over a constant table: each entry holds a
 // name and the function that makes an object of the class.
 
-enum class TNameMatch { Exact, IgnoreCase };
+enum class NameMatch { Exact, IgnoreCase };
 
 template <class Maker>
-struct TClassEntry {
+struct ClassEntry {
     std::string_view Name;
     Maker Make;
 };
 
-inline bool SameName(std::string_view a, std::string_view b, TNameMatch match)
+inline bool SameName(std::string_view a, std::string_view b, NameMatch match)
 {
-    if (match == TNameMatch::Exact)
+    if (match == NameMatch::Exact)
         return a == b;
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
@@ -27,8 +27,8 @@ inline bool SameName(std::string_view a, std::string_view b, TNameMatch match)
 
 // The first entry registered under the name, or nothing.
 template <class Maker, std::size_t N>
-const TClassEntry<Maker>* FindClass(const std::array<TClassEntry<Maker>, N>& table, std::string_view name,
-                                    TNameMatch match)
+const ClassEntry<Maker>* FindClass(const std::array<ClassEntry<Maker>, N>& table, std::string_view name,
+                                    NameMatch match)
 {
     for (const auto& entry : table)
         if (SameName(entry.Name, name, match))

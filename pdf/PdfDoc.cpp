@@ -167,7 +167,7 @@ void TPdfDoc::RegisterXObject(std::unique_ptr<TPdfObject> object, const std::str
 {
     // A registered object belongs to the registry, not to the caller.
     TPdfObject* xobject = object.get();
-    if (xobject && xobject->ObjectKind() == TPdfObjectKind::okIndirect)
+    if (xobject && xobject->ObjectKind() == PdfObjectKind::okIndirect)
         (void)object.release();
     if (!xobject)
         throw EPdfInvalidValue("RegisterXObject --AObject is null");
@@ -187,7 +187,7 @@ void TPdfDoc::RegisterXObject(std::unique_ptr<TPdfObject> object, const std::str
 void TPdfDoc::AddImage(const std::string& name, std::unique_ptr<TPdfObject> image)
 {
     TPdfObject* raw = image.get();
-    if (raw && raw->ObjectKind() == TPdfObjectKind::okIndirect)
+    if (raw && raw->ObjectKind() == PdfObjectKind::okIndirect)
         (void)image.release();
     if (FindXObject(name))
         throw Exception("AddImage --the image named " + name + " is already exists..");
@@ -214,7 +214,7 @@ TPdfStream* TPdfDoc::FindXObject(const std::string& name) const
     return nullptr;
 }
 
-void TPdfDoc::SaveToStream(TPdfOutput& out)
+void TPdfDoc::SaveToStream(PdfOutput& out)
 {
     if (!isOpen_ || !canvas_->HasPage())
         throw EPdfInvalidOperation("SaveToStream --there is no document to save.");

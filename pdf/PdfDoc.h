@@ -41,7 +41,7 @@ public:
     void AddImage(const std::string& name, std::unique_ptr<TPdfObject> image);
     TPdfStream* FindXObject(const std::string& name) const;
 
-    void SaveToStream(TPdfOutput& out);
+    void SaveToStream(PdfOutput& out);
 
     bool IsOpen() const { return isOpen_; }
     TPdfXref* Xref() const { return xref_.get(); }
@@ -54,7 +54,7 @@ public:
     bool UseOutlines = false;
 
     // Where the dates come from; the local clock unless replaced.
-    void SetClock(TPdfClock clock) { clock_ = std::move(clock); }
+    void SetClock(PdfClock clock) { clock_ = std::move(clock); }
 
 private:
     TPdfCatalog* root_ = nullptr;
@@ -69,5 +69,5 @@ private:
     std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     std::unique_ptr<TPdfArray> xobjects_;
-    TPdfClock clock_ = LocalNow;
+    PdfClock clock_ = LocalNow;
 };

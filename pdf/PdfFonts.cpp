@@ -89,7 +89,7 @@ std::unique_ptr<TPdfFont> MakeFont(TPdfXref* xref, std::string name)
     return std::make_unique<Font>(xref, std::move(name));
 }
 
-constexpr std::array<TClassEntry<TPdfFontMaker>, 12> kFontClasses = {{
+constexpr std::array<ClassEntry<PdfFontMaker>, 12> kFontClasses = {{
     {"FixedWidth", &MakeFont<TPdfFixedWidth>},
     {"FixedWidth-Bold", &MakeFont<TPdfFixedWidthBold>},
     {"FixedWidth-BoldItalic", &MakeFont<TPdfFixedWidthBoldItalic>},
@@ -106,7 +106,7 @@ constexpr std::array<TClassEntry<TPdfFontMaker>, 12> kFontClasses = {{
 
 }
 
-const TClassEntry<TPdfFontMaker>* FindFontClass(std::string_view name)
+const ClassEntry<PdfFontMaker>* FindFontClass(std::string_view name)
 {
-    return FindClass(kFontClasses, name, TNameMatch::IgnoreCase);
+    return FindClass(kFontClasses, name, NameMatch::IgnoreCase);
 }

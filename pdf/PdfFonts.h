@@ -50,7 +50,7 @@ CORVELUNE_PDF_TYPE1_FONT(TPdfTimesBoldItalic)
 
 #undef CORVELUNE_PDF_TYPE1_FONT
 
-using TPdfFontMaker = std::unique_ptr<TPdfFont> (*)(TPdfXref* xref, std::string name);
+using PdfFontMaker = std::unique_ptr<TPdfFont> (*)(TPdfXref* xref, std::string name);
 
 // The font classes by the names callers use; letter case is ignored.
-const TClassEntry<TPdfFontMaker>* FindFontClass(std::string_view name);
+const ClassEntry<PdfFontMaker>* FindFontClass(std::string_view name);

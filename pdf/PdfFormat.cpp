@@ -96,7 +96,7 @@ std::string FormatText(std::string_view value)
     return out;
 }
 
-TPdfDateTime LocalNow()
+PdfDateTime LocalNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -116,9 +116,9 @@ void AppendDigits(std::string& out, int value, int width)
 
 }
 
-std::string PdfDateText(const TPdfClock& clock)
+std::string PdfDateText(const PdfClock& clock)
 {
-    const TPdfDateTime now = clock ? clock() : LocalNow();
+    const PdfDateTime now = clock ? clock() : LocalNow();
     std::string out = "D:";
     AppendDigits(out, now.year, 4);
     AppendDigits(out, now.month, 2);

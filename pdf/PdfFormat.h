@@ -27,7 +27,7 @@ std::string FormatName(std::string_view value);
 std::string FormatText(std::string_view value);
 
 // A local date and time, broken down.
-struct TPdfDateTime {
+struct PdfDateTime {
     int year = 0;
     int month = 0;
     int day = 0;
@@ -37,11 +37,11 @@ struct TPdfDateTime {
 };
 
 // Where the document takes the current time from; tests put in a fixed one.
-using TPdfClock = std::function<TPdfDateTime()>;
+using PdfClock = std::function<PdfDateTime()>;
 
 // The local clock of the machine.
-TPdfDateTime LocalNow();
+PdfDateTime LocalNow();
 
 // "D:YYYYMMDDHHMMSS" for the clock's current time.
-std::string PdfDateText(const TPdfClock& clock);
+std::string PdfDateText(const PdfClock& clock);
 std::string PdfDateText();

@@ -7,7 +7,7 @@
 
 #include <array>
 
-std::unique_ptr<TPdfImage> TPdfImageCreator::MakeImage(TGraphic*)
+std::unique_ptr<TPdfImage> TPdfImageCreator::MakeImage(Graphic*)
 {
     return nullptr;
 }
@@ -53,7 +53,7 @@ bool IsIndexed(QImage::Format format)
 
 }
 
-std::unique_ptr<TPdfImage> TPdfBitmapImage::MakeImage(TGraphic* graphic)
+std::unique_ptr<TPdfImage> TPdfBitmapImage::MakeImage(Graphic* graphic)
 {
     auto image = std::make_unique<TPdfImage>();
     TPdfDictionary& attributes = image->Attributes();
@@ -63,7 +63,7 @@ std::unique_ptr<TPdfImage> TPdfBitmapImage::MakeImage(TGraphic* graphic)
     // A working copy; the caller's graphic is left alone.
     const QImage source = graphic ? graphic->toImage() : QImage();
     if (source.isNull())
-        throw EConvertError("Impossible d'affecter cette image à un TBitmap");
+        throw EConvertError("Impossible d'affecter cette image à un Bitmap");
 
     const int width = source.width();
     const int height = source.height();
@@ -97,16 +97,16 @@ std::unique_ptr<TPdfImageCreator> MakeCreator()
     return std::make_unique<Creator>();
 }
 
-constexpr std::array<TClassEntry<TPdfImageCreatorMaker>, 2> kImageCreators = {{
+constexpr std::array<ClassEntry<PdfImageCreatorMaker>, 2> kImageCreators = {{
     {"Pdf-Bitmap", &MakeCreator<TPdfBitmapImage>},
     {"Pdf-Jpeg", &MakeCreator<TPdfJpegImage>},
 }};
 
 }
 
-std::unique_ptr<TPdfImage> MakeImageByCreator(TGraphic* graphic, std::string_view creatorName)
+std::unique_ptr<TPdfImage> MakeImageByCreator(Graphic* graphic, std::string_view creatorName)
 {
-    const auto* entry = FindClass(kImageCreators, creatorName, TNameMatch::Exact);
+    const auto* entry = FindClass(kImageCreators, creatorName, NameMatch::Exact);
     if (!entry)
         throw Exception("AddImage --InvalidImageClassName:" + std::string(creatorName));
     return entry->Make()->MakeImage(graphic);

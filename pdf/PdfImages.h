@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class TGraphic;
+class Graphic;
 
 // Turns a picture's graphic into an image XObject, ready for the document to
 // register and a page to draw.
@@ -17,7 +17,7 @@ public:
     virtual ~TPdfImageCreator() = default;
 
     // A new image object, owned by the caller, or nothing.
-    virtual std::unique_ptr<TPdfImage> MakeImage(TGraphic* graphic);
+    virtual std::unique_ptr<TPdfImage> MakeImage(Graphic* graphic);
 
     // [/Indexed /DeviceRGB 255 <lookup>] for an 8-bit indexed image.
     static std::unique_ptr<TPdfArray> MakeIndexedColorSpace(const QImage& bitmap);
@@ -26,11 +26,11 @@ public:
 // "Pdf-Bitmap": the bitmap's pixels, uncompressed, palette-indexed or RGB.
 class TPdfBitmapImage : public TPdfImageCreator {
 public:
-    std::unique_ptr<TPdfImage> MakeImage(TGraphic* graphic) override;
+    std::unique_ptr<TPdfImage> MakeImage(Graphic* graphic) override;
 };
 
-using TPdfImageCreatorMaker = std::unique_ptr<TPdfImageCreator> (*)();
+using PdfImageCreatorMaker = std::unique_ptr<TPdfImageCreator> (*)();
 
 // Looks the creator up by its exact name and makes the image with it; an
 // unregistered name fails.
-std::unique_ptr<TPdfImage> MakeImageByCreator(TGraphic* graphic, std::string_view creatorName);
+std::unique_ptr<TPdfImage> MakeImageByCreator(Graphic* graphic, std::string_view creatorName);

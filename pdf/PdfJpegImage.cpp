@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 #include "imaging/JpegImage.h"
 
-std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(TGraphic* graphic)
+std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(Graphic* graphic)
 {
     auto* jpeg = dynamic_cast<TJPEGImage*>(graphic);
     if (!jpeg)

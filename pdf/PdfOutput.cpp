@@ -10,7 +10,7 @@ const char* const kWriteError = "Erreur d'écriture du flux";
 
 }
 
-TPdfFileStream::TPdfFileStream(const std::string& path) : path_(path)
+PdfFileStream::PdfFileStream(const std::string& path) : path_(path)
 {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_)
@@ -20,27 +20,27 @@ TPdfFileStream::TPdfFileStream(const std::string& path) : path_(path)
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
-TPdfFileStream::~TPdfFileStream()
+PdfFileStream::~PdfFileStream()
 {
     if (file_)
         std::fclose(file_);
 }
 
-void TPdfFileStream::Write(const char* data, std::size_t size)
+void PdfFileStream::Write(const char* data, std::size_t size)
 {
     if (!file_ || std::fwrite(data, 1, size, file_) != size)
         throw EWriteError(kWriteError);
     position_ += static_cast<std::int64_t>(size);
 }
 
-void TPdfFileStream::Rewind()
+void PdfFileStream::Rewind()
 {
     if (!file_ || std::fflush(file_) != 0 || ftruncate(fileno(file_), 0) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
         throw EWriteError(kWriteError);
     position_ = 0;
 }
 
-void TPdfFileStream::Close()
+void PdfFileStream::Close()
 {
     if (!file_)
         return;

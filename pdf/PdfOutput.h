@@ -8,9 +8,9 @@
 // Where a PDF file is written: a sink that takes runs of bytes and knows its
 // position. Rewind() goes back to the start and drops what was written, so a
 // document saved twice into one sink holds only the second file.
-class TPdfOutput {
+class PdfOutput {
 public:
-    virtual ~TPdfOutput() = default;
+    virtual ~PdfOutput() = default;
 
     virtual void Write(const char* data, std::size_t size) = 0;
     virtual std::int64_t Position() const = 0;
@@ -19,15 +19,15 @@ public:
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
 protected:
-    TPdfOutput() = default;
-    TPdfOutput(const TPdfOutput&) = delete;
-    TPdfOutput& operator=(const TPdfOutput&) = delete;
+    PdfOutput() = default;
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
 };
 
 // Keeps the bytes in memory.
-class TPdfMemoryStream : public TPdfOutput {
+class PdfMemoryStream : public PdfOutput {
 public:
-    TPdfMemoryStream() = default;
+    PdfMemoryStream() = default;
 
     void Write(const char* data, std::size_t size) override { bytes_.append(data, size); }
     std::int64_t Position() const override { return static_cast<std::int64_t>(bytes_.size()); }
@@ -42,10 +42,10 @@ private:
 // Writes into a file that it creates, or empties when it exists. Fails with
 // EFCreateError when the file cannot be created and with EWriteError when a
 // write fails; a partly written file stays on disk.
-class TPdfFileStream : public TPdfOutput {
+class PdfFileStream : public PdfOutput {
 public:
-    explicit TPdfFileStream(const std::string& path);
-    ~TPdfFileStream() override;
+    explicit PdfFileStream(const std::string& path);
+    ~PdfFileStream() override;
 
     void Write(const char* data, std::size_t size) override;
     std::int64_t Position() const override { return position_; }

@@ -5,25 +5,25 @@
 
 #include <algorithm>
 
-void WriteRaw(std::string_view text, TPdfOutput& out)
+void WriteRaw(std::string_view text, PdfOutput& out)
 {
     out.Write(text);
 }
 
 // --- TPdfObject ---
 
-void TPdfObject::WriteTo(TPdfOutput& out)
+void TPdfObject::WriteTo(PdfOutput& out)
 {
-    if (kind_ == TPdfObjectKind::okDirect) {
+    if (kind_ == PdfObjectKind::okDirect) {
         WriteValue(out);
         return;
     }
     out.Write(FormatInteger(number_) + ' ' + FormatInteger(generation_) + " R");
 }
 
-void TPdfObject::WriteIndirect(TPdfOutput& out)
+void TPdfObject::WriteIndirect(PdfOutput& out)
 {
-    if (kind_ != TPdfObjectKind::okIndirect)
+    if (kind_ != PdfObjectKind::okIndirect)
         throw EPdfInvalidOperation("internal error wrong object type");
     out.Write(FormatInteger(number_) + ' ' + FormatInteger(generation_) + " obj\r\n");
     WriteValue(out);
@@ -33,10 +33,10 @@ void TPdfObject::WriteIndirect(TPdfOutput& out)
 void TPdfObject::AssignNumber(std::int32_t number)
 {
     number_ = number;
-    kind_ = number > 0 ? TPdfObjectKind::okIndirect : TPdfObjectKind::okDirect;
+    kind_ = number > 0 ? PdfObjectKind::okIndirect : PdfObjectKind::okDirect;
 }
 
-void TPdfObject::WriteValue(TPdfOutput&) {}
+void TPdfObject::WriteValue(PdfOutput&) {}
 
 // --- TPdfVirtualObject ---
 
@@ -48,7 +48,7 @@ TPdfVirtualObject::TPdfVirtualObject()
 TPdfVirtualObject::TPdfVirtualObject(FromNumber, std::int32_t number)
 {
     SetNumber(number);
-    SetKind(TPdfObjectKind::okVirtual);
+    SetKind(PdfObjectKind::okVirtual);
 }
 
 std::unique_ptr<TPdfVirtualObject> TPdfVirtualObject::CreateVirtual(std::int32_t number)
@@ -58,20 +58,20 @@ std::unique_ptr<TPdfVirtualObject> TPdfVirtualObject::CreateVirtual(std::int32_t
 
 // --- Plain values ---
 
-void TPdfNull::WriteValue(TPdfOutput& out) { out.Write("null"); }
-void TPdfBoolean::WriteValue(TPdfOutput& out) { out.Write(value_ ? "true" : "false"); }
-void TPdfNumber::WriteValue(TPdfOutput& out) { out.Write(FormatInteger(value_)); }
-void TPdfReal::WriteValue(TPdfOutput& out) { out.Write(FormatReal(value_)); }
-void TPdfText::WriteValue(TPdfOutput& out) { out.Write(FormatText(value_)); }
-void TPdfName::WriteValue(TPdfOutput& out) { out.Write(FormatName(value_)); }
-void TPdfBinary::WriteValue(TPdfOutput& out) { out.Write(data_); }
+void TPdfNull::WriteValue(PdfOutput& out) { out.Write("null"); }
+void TPdfBoolean::WriteValue(PdfOutput& out) { out.Write(value_ ? "true" : "false"); }
+void TPdfNumber::WriteValue(PdfOutput& out) { out.Write(FormatInteger(value_)); }
+void TPdfReal::WriteValue(PdfOutput& out) { out.Write(FormatReal(value_)); }
+void TPdfText::WriteValue(PdfOutput& out) { out.Write(FormatText(value_)); }
+void TPdfName::WriteValue(PdfOutput& out) { out.Write(FormatName(value_)); }
+void TPdfBinary::WriteValue(PdfOutput& out) { out.Write(data_); }
 
 namespace {
 
 // What a container stores for an object it is given by reference.
 std::unique_ptr<TPdfObject> Placeholder(const TPdfObject& registered)
 {
-    if (registered.ObjectKind() == TPdfObjectKind::okDirect)
+    if (registered.ObjectKind() == PdfObjectKind::okDirect)
         throw EPdfInvalidValue("internal error. wrong object.");
     return TPdfVirtualObject::CreateVirtual(registered.ObjectNumber());
 }
@@ -81,7 +81,7 @@ std::unique_ptr<TPdfObject> Placeholder(const TPdfObject& registered)
 // there as a placeholder.
 std::unique_ptr<TPdfObject> ForContainer(std::unique_ptr<TPdfObject> object)
 {
-    if (object && object->ObjectKind() == TPdfObjectKind::okIndirect)
+    if (object && object->ObjectKind() == PdfObjectKind::okIndirect)
         return Placeholder(*object.release());
     return object;
 }
@@ -115,7 +115,7 @@ void TPdfArray::Append(const TPdfObject& registered)
 
 TPdfObject* TPdfArray::Resolve(TPdfObject* item) const
 {
-    if (item->ObjectKind() != TPdfObjectKind::okVirtual)
+    if (item->ObjectKind() != PdfObjectKind::okVirtual)
         return item;
     return registry_ ? registry_->ObjectAt(item->ObjectNumber()) : nullptr;
 }
@@ -149,7 +149,7 @@ bool TPdfArray::RemoveNameEntry(std::string_view name)
     return false;
 }
 
-void TPdfArray::WriteValue(TPdfOutput& out)
+void TPdfArray::WriteValue(PdfOutput& out)
 {
     out.Write("[");
     for (const auto& item : items_) {
@@ -214,7 +214,7 @@ TPdfObject* TPdfDictionary::Lookup(std::string_view key) const
         if (element->KeyText() != key)
             continue;
         TPdfObject* value = element->Value();
-        if (value->ObjectKind() != TPdfObjectKind::okVirtual)
+        if (value->ObjectKind() != PdfObjectKind::okVirtual)
             return value;
         return registry_ ? registry_->ObjectAt(value->ObjectNumber()) : nullptr;
     }
@@ -233,7 +233,7 @@ std::string TPdfDictionary::TypeOf() const
     return type ? type->Value() : std::string();
 }
 
-void TPdfDictionary::WriteValue(TPdfOutput& out)
+void TPdfDictionary::WriteValue(PdfOutput& out)
 {
     out.Write("<<\r\n");
     for (const auto& element : elements_) {
@@ -255,7 +255,7 @@ TPdfStream::TPdfStream(TPdfObjectMgr* registry) : attributes_(registry)
     attributes_.Put("Filter", std::make_unique<TPdfArray>(registry));
 }
 
-void TPdfStream::WriteValue(TPdfOutput& out)
+void TPdfStream::WriteValue(PdfOutput& out)
 {
     // The data goes out as it is, so a deflate filter would be a lie.
     if (TPdfArray* filter = attributes_.LookupArray("Filter"); filter && filter->FindNameEntry("FlateDecode"))

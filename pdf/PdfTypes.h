@@ -16,7 +16,7 @@
 // one into a container stores a TPdfVirtualObject carrying its number, so an
 // indirect object may be referenced from many places and is freed once.
 
-enum class TPdfObjectKind : std::uint8_t { okDirect = 0, okIndirect = 1, okVirtual = 2 };
+enum class PdfObjectKind : std::uint8_t { okDirect = 0, okIndirect = 1, okVirtual = 2 };
 
 class TPdfObject {
 public:
@@ -25,28 +25,28 @@ public:
     TPdfObject(const TPdfObject&) = delete;
     TPdfObject& operator=(const TPdfObject&) = delete;
 
-    TPdfObjectKind ObjectKind() const { return kind_; }
+    PdfObjectKind ObjectKind() const { return kind_; }
     std::int32_t ObjectNumber() const { return number_; }
     std::int32_t GenerationNumber() const { return generation_; }
 
     // The object as written inside another object: its value when direct,
     // else a reference "n g R".
-    void WriteTo(TPdfOutput& out);
+    void WriteTo(PdfOutput& out);
     // The object as a numbered body of the file.
-    void WriteIndirect(TPdfOutput& out);
+    void WriteIndirect(PdfOutput& out);
     // Called by the registry only.
     void AssignNumber(std::int32_t number);
 
     // The object's own syntax. Streams set their "Length" on the way, so
     // writing is not const.
-    virtual void WriteValue(TPdfOutput& out);
+    virtual void WriteValue(PdfOutput& out);
 
 protected:
-    void SetKind(TPdfObjectKind kind) { kind_ = kind; }
+    void SetKind(PdfObjectKind kind) { kind_ = kind; }
     void SetNumber(std::int32_t number) { number_ = number; }
 
 private:
-    TPdfObjectKind kind_ = TPdfObjectKind::okDirect;
+    PdfObjectKind kind_ = PdfObjectKind::okDirect;
     std::int32_t number_ = -1;
     std::int32_t generation_ = 0;
 };
@@ -83,7 +83,7 @@ private:
 
 class TPdfNull : public TPdfObject {
 public:
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 };
 
 class TPdfBoolean : public TPdfObject {
@@ -91,7 +91,7 @@ public:
     explicit TPdfBoolean(bool value = false) : value_(value) {}
     bool Value() const { return value_; }
     void SetValue(bool value) { value_ = value; }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     bool value_;
@@ -102,7 +102,7 @@ public:
     explicit TPdfNumber(std::int32_t value = 0) : value_(value) {}
     std::int32_t Value() const { return value_; }
     void SetValue(std::int32_t value) { value_ = value; }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     std::int32_t value_;
@@ -113,7 +113,7 @@ public:
     explicit TPdfReal(double value = 0.0) : value_(value) {}
     double Value() const { return value_; }
     void SetValue(double value) { value_ = value; }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     double value_;
@@ -125,7 +125,7 @@ public:
     explicit TPdfText(std::string value = {}) : value_(std::move(value)) {}
     const std::string& Value() const { return value_; }
     void SetValue(std::string value) { value_ = std::move(value); }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     std::string value_;
@@ -137,7 +137,7 @@ public:
     explicit TPdfName(std::string value = {}) : value_(std::move(value)) {}
     const std::string& Value() const { return value_; }
     void SetValue(std::string value) { value_ = std::move(value); }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     std::string value_;
@@ -148,7 +148,7 @@ class TPdfBinary : public TPdfObject {
 public:
     std::string& Data() { return data_; }
     const std::string& Data() const { return data_; }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     std::string data_;
@@ -172,7 +172,7 @@ public:
     bool RemoveNameEntry(std::string_view name);
 
     TPdfObjectMgr* Registry() const { return registry_; }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     TPdfObject* Resolve(TPdfObject* item) const;
@@ -239,7 +239,7 @@ public:
     std::string TypeOf() const;
 
     TPdfObjectMgr* Registry() const { return registry_; }
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     TPdfObject* Store(std::string_view key, std::unique_ptr<TPdfObject> value, bool hidden);
@@ -258,7 +258,7 @@ public:
     std::string& Data() { return data_; }
     const std::string& Data() const { return data_; }
 
-    void WriteValue(TPdfOutput& out) override;
+    void WriteValue(PdfOutput& out) override;
 
 private:
     TPdfDictionary attributes_;
@@ -276,4 +276,4 @@ public:
 };
 
 // Writes the bytes of a text.
-void WriteRaw(std::string_view text, TPdfOutput& out);
+void WriteRaw(std::string_view text, PdfOutput& out);

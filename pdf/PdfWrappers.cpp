@@ -24,12 +24,12 @@ void TPdfInfo::SetKeywords(const std::string& text) { Dictionary()->Put("Keyword
 void TPdfInfo::SetSubject(const std::string& text) { Dictionary()->Put("Subject", std::make_unique<TPdfText>(text)); }
 void TPdfInfo::SetTitle(const std::string& text) { Dictionary()->Put("Title", std::make_unique<TPdfText>(text)); }
 
-void TPdfInfo::SetCreationDate(const TPdfDateTime&)
+void TPdfInfo::SetCreationDate(const PdfDateTime&)
 {
     Dictionary()->Put("CreationDate", std::make_unique<TPdfText>(PdfDateText(clock_)));
 }
 
-void TPdfInfo::SetModDate(const TPdfDateTime&)
+void TPdfInfo::SetModDate(const PdfDateTime&)
 {
     Dictionary()->Put("ModDate", std::make_unique<TPdfText>(PdfDateText(clock_)));
 }

@@ -53,7 +53,7 @@ private:
 // The information dictionary. The dates are the clock's time when set.
 class TPdfInfo : public TPdfDictionaryWrapper {
 public:
-    explicit TPdfInfo(TPdfClock clock) : clock_(std::move(clock)) {}
+    explicit TPdfInfo(PdfClock clock) : clock_(std::move(clock)) {}
 
     void SetAuthor(const std::string& text);
     void SetCreator(const std::string& text);
@@ -61,11 +61,11 @@ public:
     void SetSubject(const std::string& text);
     void SetTitle(const std::string& text);
     // The given date is not used: the text is made from the clock.
-    void SetCreationDate(const TPdfDateTime& date = {});
-    void SetModDate(const TPdfDateTime& date = {});
+    void SetCreationDate(const PdfDateTime& date = {});
+    void SetModDate(const PdfDateTime& date = {});
 
 private:
-    TPdfClock clock_;
+    PdfClock clock_;
 };
 
 class TPdfCatalog : public TPdfDictionaryWrapper {
@@ -84,9 +84,9 @@ private:
 };
 
 // Something of the report layer that an outline entry keeps for it.
-class TPdfOutlineReference {
+class PdfOutlineReference {
 public:
-    virtual ~TPdfOutlineReference() = default;
+    virtual ~PdfOutlineReference() = default;
 };
 
 class TPdfOutlineEntry : public TPdfDictionaryWrapper {
@@ -103,7 +103,7 @@ public:
     std::string Title;
     bool Opened = false;
     std::int32_t Count = 0;
-    std::unique_ptr<TPdfOutlineReference> Reference;
+    std::unique_ptr<PdfOutlineReference> Reference;
 
     // Fills the dictionary just before the document is saved.
     virtual void StoreLinks();

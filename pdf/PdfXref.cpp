@@ -10,9 +10,9 @@ TPdfXref::TPdfXref()
 
 TPdfObject* TPdfXref::AddObject(std::unique_ptr<TPdfObject> object)
 {
-    if (!object || object->ObjectKind() != TPdfObjectKind::okDirect) {
+    if (!object || object->ObjectKind() != PdfObjectKind::okDirect) {
         // An indirect object is not ours to free: it belongs to the registry.
-        if (object && object->ObjectKind() == TPdfObjectKind::okIndirect)
+        if (object && object->ObjectKind() == PdfObjectKind::okIndirect)
             (void)object.release();
         throw EPdfInvalidOperation("AddObject --wrong object type.");
     }
@@ -43,7 +43,7 @@ std::string Padded(std::int64_t value, std::size_t width)
 
 }
 
-void TPdfXref::WriteTo(TPdfOutput& out) const
+void TPdfXref::WriteTo(PdfOutput& out) const
 {
     std::string text = "xref\r\n0 " + FormatInteger(EntryCount()) + "\r\n";
     text.reserve(text.size() + entries_.size() * 20);
@@ -58,7 +58,7 @@ void TPdfXref::WriteTo(TPdfOutput& out) const
     out.Write(text);
 }
 
-void TPdfHeader::WriteTo(TPdfOutput& out) const
+void TPdfHeader::WriteTo(PdfOutput& out) const
 {
     out.Write("%PDF-1.2 \r\n");
 }
@@ -68,7 +68,7 @@ TPdfTrailer::TPdfTrailer(TPdfObjectMgr* registry) : attributes_(registry)
     attributes_.Put("Size", std::make_unique<TPdfNumber>(0));
 }
 
-void TPdfTrailer::WriteTo(TPdfOutput& out)
+void TPdfTrailer::WriteTo(PdfOutput& out)
 {
     out.Write("trailer\r\n");
     attributes_.WriteTo(out);

@@ -28,7 +28,7 @@ public:
     int EntryCount() const { return static_cast<int>(entries_.size()); }
 
     // The table "xref" ... in one write.
-    void WriteTo(TPdfOutput& out) const;
+    void WriteTo(PdfOutput& out) const;
 
 private:
     std::vector<TPdfXrefEntry> entries_;
@@ -37,7 +37,7 @@ private:
 // The header line "%PDF-1.2 \r\n".
 class TPdfHeader {
 public:
-    void WriteTo(TPdfOutput& out) const;
+    void WriteTo(PdfOutput& out) const;
 };
 
 class TPdfTrailer {
@@ -47,7 +47,7 @@ public:
     TPdfDictionary& Attributes() { return attributes_; }
     std::int64_t XrefAddress = 0;
 
-    void WriteTo(TPdfOutput& out);
+    void WriteTo(PdfOutput& out);
 
 private:
     TPdfDictionary attributes_;

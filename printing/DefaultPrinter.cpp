@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "printing/QtPrinterCanvas.h"
-#include "printing/QuickRep.h"
+#include "printing/Report.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,7 +12,7 @@
 
 namespace {
 
-QPageSize reportPageSize(const TQRPage& page)
+QPageSize reportPageSize(const PageSettings& page)
 {
     const QSizeF millimetres(static_cast<double>(page.Width() / 10.0L),
                              static_cast<double>(page.Length() / 10.0L));
@@ -22,7 +22,7 @@ QPageSize reportPageSize(const TQRPage& page)
 
 }  // namespace
 
-void printOnPrinter(TQuickRep& report, QPrinter& printer)
+void printOnPrinter(TReport& report, QPrinter& printer)
 {
     printer.setDocName(report.ReportTitle);
     printer.setPageSize(reportPageSize(report.Page));
@@ -43,7 +43,7 @@ void printOnPrinter(TQuickRep& report, QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
-    TQtPrinterCanvas canvas(painter, printer.logicalDpiX(), printer.logicalDpiY(),
+    QtPrinterCanvas canvas(painter, printer.logicalDpiX(), printer.logicalDpiY(),
                             static_cast<long double>(printable.left()) * 10.0L,
                             static_cast<long double>(printable.top()) * 10.0L);
     try {
@@ -57,7 +57,7 @@ void printOnPrinter(TQuickRep& report, QPrinter& printer)
         throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
 }
 
-void printOnDefaultPrinter(TQuickRep& report)
+void printOnDefaultPrinter(TReport& report)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
@@ -66,7 +66,7 @@ void printOnDefaultPrinter(TQuickRep& report)
     printOnPrinter(report, printer);
 }
 
-void printToPdfFile(TQuickRep& report, const QString& fileName)
+void printToPdfFile(TReport& report, const QString& fileName)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

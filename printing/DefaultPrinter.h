@@ -3,16 +3,16 @@
 #include <QString>
 
 class QPrinter;
-class TQuickRep;
+class TReport;
 
 // Prints the report's one page on the system's default printer at high
 // resolution, A4 portrait, one copy, the job named after the report title,
 // without a dialog. With no printer, nothing is printed and nothing is said.
-void printOnDefaultPrinter(TQuickRep& report);
+void printOnDefaultPrinter(TReport& report);
 
 // Prints the report's page into a PDF file instead (no printing system needed).
-void printToPdfFile(TQuickRep& report, const QString& fileName);
+void printToPdfFile(TReport& report, const QString& fileName);
 
 // Applies the report's page and job settings to a printer and prints the
 // page on it. Raises an error when the printer cannot take the job.
-void printOnPrinter(TQuickRep& report, QPrinter& printer);
+void printOnPrinter(TReport& report, QPrinter& printer);

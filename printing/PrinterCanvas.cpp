@@ -16,7 +16,7 @@ long long roundHalfEven(long double value)
     return result;
 }
 
-TPrinterCanvas::TPrinterCanvas(int dpiX, int dpiY, long double unprintableLeft, long double unprintableTop)
+PrinterCanvas::PrinterCanvas(int dpiX, int dpiY, long double unprintableLeft, long double unprintableTop)
     : rx_(static_cast<long double>(dpiX) / 254.0L),
       ry_(static_cast<long double>(dpiY) / 254.0L),
       unprintableLeft_(unprintableLeft),
@@ -24,22 +24,22 @@ TPrinterCanvas::TPrinterCanvas(int dpiX, int dpiY, long double unprintableLeft, 
 {
 }
 
-int TPrinterCanvas::positionX(long double v) const
+int PrinterCanvas::positionX(long double v) const
 {
     return static_cast<int>(roundHalfEven((v - unprintableLeft_) * rx_));
 }
 
-int TPrinterCanvas::positionY(long double v) const
+int PrinterCanvas::positionY(long double v) const
 {
     return static_cast<int>(roundHalfEven((v - unprintableTop_) * ry_));
 }
 
-int TPrinterCanvas::sizeX(long double v) const
+int PrinterCanvas::sizeX(long double v) const
 {
     return static_cast<int>(roundHalfEven(v * rx_));
 }
 
-int TPrinterCanvas::sizeY(long double v) const
+int PrinterCanvas::sizeY(long double v) const
 {
     return static_cast<int>(roundHalfEven(v * ry_));
 }

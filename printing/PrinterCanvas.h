@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-class TGraphic;
+class Graphic;
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 long long roundHalfEven(long double value);
@@ -13,17 +13,17 @@ long long roundHalfEven(long double value);
 // the report are in units of 0.1 mm; RX and RY are the printer's dots per
 // unit, and the unprintable offsets the paper's edges that the printer cannot
 // reach, in units.
-class TPrinterCanvas {
+class PrinterCanvas {
 public:
-    TPrinterCanvas(int dpiX, int dpiY, long double unprintableLeft = 0, long double unprintableTop = 0);
-    virtual ~TPrinterCanvas() = default;
+    PrinterCanvas(int dpiX, int dpiY, long double unprintableLeft = 0, long double unprintableTop = 0);
+    virtual ~PrinterCanvas() = default;
 
     // A solid brush of the given colour, used by fillRect.
     virtual void setBrush(const QColor& color) = 0;
-    virtual void fillRect(const TRect& rect) = 0;
+    virtual void fillRect(const Rect& rect) = 0;
     // Draws the graphic scaled into dest.
-    virtual void drawGraphic(const TGraphic& graphic, const TRect& dest) = 0;
-    virtual void clipToRect(const TRect& rect) = 0;
+    virtual void drawGraphic(const Graphic& graphic, const Rect& dest) = 0;
+    virtual void clipToRect(const Rect& rect) = 0;
     virtual void removeClipping() = 0;
 
     long double RX() const { return rx_; }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QRect toQRect(const TRect& r)
+QRect toQRect(const Rect& r)
 {
     return QRect(r.left, r.top, r.width(), r.height());
 }
@@ -17,12 +17,12 @@ QRect toQRect(const TRect& r)
 // What identifies a graphic's pixels across the copies that the slots hold:
 // copies of a raster share its pixel buffer and with it the cache key; a JPEG
 // picture without a raster yet is known by its shared coded data.
-qint64 contentKey(const TGraphic& graphic)
+qint64 contentKey(const Graphic& graphic)
 {
     switch (graphic.kind()) {
-    case TGraphicKind::Bitmap:
-        return static_cast<const TBitmap&>(graphic).image().cacheKey();
-    case TGraphicKind::Jpeg: {
+    case GraphicKind::Bitmap:
+        return static_cast<const Bitmap&>(graphic).image().cacheKey();
+    case GraphicKind::Jpeg: {
         const auto& jpeg = static_cast<const TJPEGImage&>(graphic);
         if (!jpeg.hasRaster() && jpeg.data())
             return static_cast<qint64>(reinterpret_cast<quintptr>(jpeg.data().get()));
@@ -44,29 +44,29 @@ QImage scaledForPrinting(const QImage& image, const QSize& size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-TQtPrinterCanvas::TQtPrinterCanvas(QPainter& painter, int dpiX, int dpiY, long double unprintableLeft,
+QtPrinterCanvas::QtPrinterCanvas(QPainter& painter, int dpiX, int dpiY, long double unprintableLeft,
                                    long double unprintableTop)
-    : TPrinterCanvas(dpiX, dpiY, unprintableLeft, unprintableTop), painter_(painter)
+    : PrinterCanvas(dpiX, dpiY, unprintableLeft, unprintableTop), painter_(painter)
 {
 }
 
-void TQtPrinterCanvas::setBrush(const QColor& color)
+void QtPrinterCanvas::setBrush(const QColor& color)
 {
     brush_ = color;
 }
 
-void TQtPrinterCanvas::fillRect(const TRect& rect)
+void QtPrinterCanvas::fillRect(const Rect& rect)
 {
     painter_.fillRect(toQRect(rect), brush_);
 }
 
-void TQtPrinterCanvas::drawGraphic(const TGraphic& graphic, const TRect& dest)
+void QtPrinterCanvas::drawGraphic(const Graphic& graphic, const Rect& dest)
 {
     const QRect target = toQRect(dest);
     if (graphic.empty() || target.isEmpty())
         return;
     // A drawing of lines scales without loss: it is drawn as it is.
-    if (graphic.kind() == TGraphicKind::Metafile) {
+    if (graphic.kind() == GraphicKind::Metafile) {
         graphic.draw(painter_, target);
         return;
     }
@@ -77,7 +77,7 @@ void TQtPrinterCanvas::drawGraphic(const TGraphic& graphic, const TRect& dest)
     painter_.restore();
 }
 
-const QImage& TQtPrinterCanvas::scaledDrawing(const TGraphic& graphic, const QSize& size)
+const QImage& QtPrinterCanvas::scaledDrawing(const Graphic& graphic, const QSize& size)
 {
     const auto key = std::make_tuple(static_cast<int>(graphic.kind()), contentKey(graphic), size.width(),
                                      size.height());
@@ -89,12 +89,12 @@ const QImage& TQtPrinterCanvas::scaledDrawing(const TGraphic& graphic, const QSi
     return found->second;
 }
 
-void TQtPrinterCanvas::clipToRect(const TRect& rect)
+void QtPrinterCanvas::clipToRect(const Rect& rect)
 {
     painter_.setClipRect(toQRect(rect));
 }
 
-void TQtPrinterCanvas::removeClipping()
+void QtPrinterCanvas::removeClipping()
 {
     painter_.setClipping(false);
 }

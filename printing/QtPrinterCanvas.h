@@ -14,24 +14,24 @@ class QPrinter;
 // file) in device dots. Each picture is scaled once to the size it takes on
 // the page; slots that show the same picture at the same size reuse that
 // drawing, so the job holds it once.
-class TQtPrinterCanvas : public TPrinterCanvas {
+class QtPrinterCanvas : public PrinterCanvas {
 public:
     // The painter is active on a device of dpiX x dpiY dots per inch whose
     // origin lies (unprintableLeft, unprintableTop) units from the paper's edge.
-    TQtPrinterCanvas(QPainter& painter, int dpiX, int dpiY, long double unprintableLeft,
+    QtPrinterCanvas(QPainter& painter, int dpiX, int dpiY, long double unprintableLeft,
                      long double unprintableTop);
 
     void setBrush(const QColor& color) override;
-    void fillRect(const TRect& rect) override;
-    void drawGraphic(const TGraphic& graphic, const TRect& dest) override;
-    void clipToRect(const TRect& rect) override;
+    void fillRect(const Rect& rect) override;
+    void drawGraphic(const Graphic& graphic, const Rect& dest) override;
+    void clipToRect(const Rect& rect) override;
     void removeClipping() override;
 
     // How many scaled drawings were made (one per distinct picture and size).
     int drawingsMade() const { return drawingsMade_; }
 
 private:
-    const QImage& scaledDrawing(const TGraphic& graphic, const QSize& size);
+    const QImage& scaledDrawing(const Graphic& graphic, const QSize& size);
 
     QPainter& painter_;
     QColor brush_ = Qt::white;

@@ -2,27 +2,27 @@
 
 #include "imaging/Graphic.h"
 
-void TRecordingCanvas::fillRect(const TRect& rect)
+void RecordingCanvas::fillRect(const Rect& rect)
 {
     entries_.push_back({Op::Fill, rect, brush_});
 }
 
-void TRecordingCanvas::drawGraphic(const TGraphic& graphic, const TRect& dest)
+void RecordingCanvas::drawGraphic(const Graphic& graphic, const Rect& dest)
 {
     entries_.push_back({Op::Draw, dest, {}, &graphic, graphic.width(), graphic.height()});
 }
 
-void TRecordingCanvas::clipToRect(const TRect& rect)
+void RecordingCanvas::clipToRect(const Rect& rect)
 {
     entries_.push_back({Op::Clip, rect, {}});
 }
 
-void TRecordingCanvas::removeClipping()
+void RecordingCanvas::removeClipping()
 {
     entries_.push_back({Op::Unclip, {}, {}});
 }
 
-std::vector<TRecordingCanvas::Entry> TRecordingCanvas::entries(Op op) const
+std::vector<RecordingCanvas::Entry> RecordingCanvas::entries(Op op) const
 {
     std::vector<Entry> result;
     for (const Entry& entry : entries_)

@@ -6,24 +6,24 @@
 
 // A printer canvas that draws nothing and keeps a list of what was asked of
 // it, in dots: the oracle of the layout tests.
-class TRecordingCanvas : public TPrinterCanvas {
+class RecordingCanvas : public PrinterCanvas {
 public:
     enum class Op { Fill, Draw, Clip, Unclip };
     struct Entry {
         Op op;
-        TRect rect;                          // Fill, Draw, Clip
+        Rect rect;                          // Fill, Draw, Clip
         QColor color;                        // Fill: the brush
-        const TGraphic* graphic = nullptr;   // Draw
+        const Graphic* graphic = nullptr;   // Draw
         int graphicWidth = 0;                // Draw: the picture's pixel size
         int graphicHeight = 0;
     };
 
-    using TPrinterCanvas::TPrinterCanvas;
+    using PrinterCanvas::PrinterCanvas;
 
     void setBrush(const QColor& color) override { brush_ = color; }
-    void fillRect(const TRect& rect) override;
-    void drawGraphic(const TGraphic& graphic, const TRect& dest) override;
-    void clipToRect(const TRect& rect) override;
+    void fillRect(const Rect& rect) override;
+    void drawGraphic(const Graphic& graphic, const Rect& dest) override;
+    void clipToRect(const Rect& rect) override;
     void removeClipping() override;
 
     const std::vector<Entry>& entries() const { return entries_; }

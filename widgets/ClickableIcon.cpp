@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TClickableIcon::TClickableIcon(const QString& name, const QString& resource, const QString& hint,
+ClickableIcon::ClickableIcon(const QString& name, const QString& resource, const QString& hint,
                                QWidget* parent)
     : QWidget(parent), resource_(resource), hint_(hint)
 {
@@ -15,22 +15,22 @@ TClickableIcon::TClickableIcon(const QString& name, const QString& resource, con
     setCursor(Qt::PointingHandCursor);
 }
 
-void TClickableIcon::paintEvent(QPaintEvent*)
+void ClickableIcon::paintEvent(QPaintEvent*)
 {
     if (pixmap_.isNull())
-        pixmap_ = TSvgPicture::render(resource_, size());
+        pixmap_ = SvgPicture::render(resource_, size());
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }
 
-void TClickableIcon::mousePressEvent(QMouseEvent* event)
+void ClickableIcon::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         pressed_ = true;
     event->accept();
 }
 
-void TClickableIcon::mouseReleaseEvent(QMouseEvent* event)
+void ClickableIcon::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool wasPressed = pressed_;
     if (event->button() == Qt::LeftButton)

@@ -6,10 +6,10 @@
 
 // A 32 x 32 command icon on a transparent background with the hand pointer.
 // Its hint names the command; tooltips stay off.
-class TClickableIcon : public QWidget {
+class ClickableIcon : public QWidget {
     Q_OBJECT
 public:
-    TClickableIcon(const QString& name, const QString& resource, const QString& hint, QWidget* parent);
+    ClickableIcon(const QString& name, const QString& resource, const QString& hint, QWidget* parent);
 
     const QString& hint() const { return hint_; }
     const QString& resource() const { return resource_; }

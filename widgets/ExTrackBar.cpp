@@ -12,9 +12,9 @@ namespace {
 const int kLabelHeight = 13;
 
 // The channel, which knows where the style draws each tick.
-class TTrackBarChannel : public QSlider {
+class TrackBarChannel : public QSlider {
 public:
-    explicit TTrackBarChannel(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+    explicit TrackBarChannel(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
     int tickX(int value) const
     {
@@ -30,7 +30,7 @@ public:
 
 TExTrackBar::TExTrackBar(const QString& name, int minimum, int maximum, int position, int tickEvery,
                          int labelEvery, int pageStep, QWidget* parent)
-    : QWidget(parent), slider_(new TTrackBarChannel(this)), tickEvery_(tickEvery), labelEvery_(labelEvery)
+    : QWidget(parent), slider_(new TrackBarChannel(this)), tickEvery_(tickEvery), labelEvery_(labelEvery)
 {
     setObjectName(name);
     slider_->setObjectName(name + QStringLiteral("Channel"));
@@ -94,7 +94,7 @@ QList<int> TExTrackBar::tickLabelPositions() const
     QList<int> positions;
     if (labelEvery_ <= 0)
         return positions;
-    const auto* channel = static_cast<const TTrackBarChannel*>(slider_);
+    const auto* channel = static_cast<const TrackBarChannel*>(slider_);
     for (int value = minimum(); value <= maximum(); value += labelEvery_)
         positions << slider_->x() + channel->tickX(value);
     return positions;

@@ -3,14 +3,14 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-TSvgPicture::TSvgPicture(const QString& name, const QString& resource, QWidget* parent)
+SvgPicture::SvgPicture(const QString& name, const QString& resource, QWidget* parent)
     : QWidget(parent), resource_(resource)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QPixmap TSvgPicture::render(const QString& resource, const QSize& size)
+QPixmap SvgPicture::render(const QString& resource, const QSize& size)
 {
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
@@ -22,7 +22,7 @@ QPixmap TSvgPicture::render(const QString& resource, const QSize& size)
     return pixmap;
 }
 
-void TSvgPicture::paintEvent(QPaintEvent*)
+void SvgPicture::paintEvent(QPaintEvent*)
 {
     if (pixmap_.size() != size())
         pixmap_ = render(resource_, size());

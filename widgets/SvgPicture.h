@@ -6,10 +6,10 @@
 
 // A picture drawn from an SVG resource, scaled to the widget's size once and
 // then reused. Decorative: it does nothing when clicked.
-class TSvgPicture : public QWidget {
+class SvgPicture : public QWidget {
     Q_OBJECT
 public:
-    TSvgPicture(const QString& name, const QString& resource, QWidget* parent);
+    SvgPicture(const QString& name, const QString& resource, QWidget* parent);
 
     const QString& resource() const { return resource_; }
     // The resource drawn at size (transparent where the drawing leaves it so).

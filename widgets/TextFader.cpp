@@ -5,9 +5,9 @@
 
 namespace {
 
-class TTimerClock : public TFaderClock {
+class TimerClock : public FaderClock {
 public:
-    TTimerClock() { timer_.setSingleShot(true); }
+    TimerClock() { timer_.setSingleShot(true); }
     void schedule(TTextFader& fader, int delayMs) override
     {
         QObject::disconnect(connection_);
@@ -23,7 +23,7 @@ private:
 
 }  // namespace
 
-TTextFader::TTextFader(QWidget* parent) : QWidget(parent), clock_(std::make_unique<TTimerClock>())
+TTextFader::TTextFader(QWidget* parent) : QWidget(parent), clock_(std::make_unique<TimerClock>())
 {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
@@ -58,7 +58,7 @@ void TTextFader::setActive(bool value)
         schedule(percent_ > 0 ? fadeDelay_ : lineDelay_);
 }
 
-void TTextFader::setClock(std::unique_ptr<TFaderClock> clock)
+void TTextFader::setClock(std::unique_ptr<FaderClock> clock)
 {
     stop();
     clock_ = std::move(clock);

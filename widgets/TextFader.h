@@ -8,9 +8,9 @@ class TTextFader;
 
 // What moves a text fader on: a single-shot timer by default. Tests give the
 // fader a clock of their own and call step() themselves.
-class TFaderClock {
+class FaderClock {
 public:
-    virtual ~TFaderClock() = default;
+    virtual ~FaderClock() = default;
     // Calls fader.step() once, delayMs from now, replacing any pending call.
     virtual void schedule(TTextFader& fader, int delayMs) = 0;
     virtual void cancel() = 0;
@@ -36,7 +36,7 @@ public:
     void setFadeDelay(int ms) { fadeDelay_ = ms; }
     bool active() const { return active_; }
     void setActive(bool value);
-    void setClock(std::unique_ptr<TFaderClock> clock);
+    void setClock(std::unique_ptr<FaderClock> clock);
 
     // The line shown, and how far (0 to 99 percent) the next one has faded in.
     int currentLine() const { return current_; }
@@ -66,5 +66,5 @@ private:
     int current_ = 0;
     int percent_ = 0;
     int pendingDelay_ = 0;
-    std::unique_ptr<TFaderClock> clock_;
+    std::unique_ptr<FaderClock> clock_;
 };

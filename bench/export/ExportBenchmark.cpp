@@ -86,8 +86,8 @@ int main(int argc, char** argv)
 
     TPrincipalFormBis window;
     {
-        TPicture source;
-        source.setGraphic(std::make_unique<TBitmap>(photo(width, height)));
+        Picture source;
+        source.setGraphic(std::make_unique<Bitmap>(photo(width, height)));
         window.Image1->setPicture(&source);
     }
     window.TrackBarCOMPRESS->setPosition(80);

@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("start to first shown window: %.1f ms\n", milliseconds(sinceStart));
 
-    TPicture source;
-    source.setGraphic(std::make_unique<TBitmap>(photograph()));
+    Picture source;
+    source.setGraphic(std::make_unique<Bitmap>(photograph()));
     TImageAdapter* pane = form->Image1;
 
     // A repaint as the window system asks for it, drawn into the window's backing store.

@@ -68,17 +68,17 @@ void writePpm(const QString& path, const QImage& image)
 }
 
 // Ouvrir's work: read by extension, then the JPEG picture becomes a raster.
-void openIntoPane(TPicture& pane, const QString& path)
+void openIntoPane(Picture& pane, const QString& path)
 {
     pane.clear();
     pane.loadFromFile(path.toStdString());
     TJPEGImage temporary;
     temporary.assign(static_cast<const TJPEGImage&>(*pane.graphic()));
-    pane.setGraphic(TBitmap::fromGraphic(temporary));
+    pane.setGraphic(Bitmap::fromGraphic(temporary));
 }
 
 // Convertir and Enregistrer's work on the panes.
-void saveFromPane(const TPicture& source, TPicture& result, const QString& path)
+void saveFromPane(const Picture& source, Picture& result, const QString& path)
 {
     TJPEGImage jpeg;
     jpeg.assignRaster(renderOnWhite(source));
@@ -104,7 +104,7 @@ long maxRssKb()
 int memoryRun(const QString& jpegPath, const QString& outPath)
 {
     const long before = maxRssKb();
-    TPicture source, result;
+    Picture source, result;
     openIntoPane(source, jpegPath);
     TJPEGImage convert;
     convert.assignRaster(renderOnWhite(source));
@@ -136,13 +136,13 @@ int main(int argc, char** argv)
     std::printf("picture %d x %d (%.1f MP), JPEG %lld bytes\n", width, height, width * double(height) / 1e6,
                 QFile(jpg).size());
 
-    TPicture pane;
+    Picture pane;
     const double open = bestSeconds([&] { openIntoPane(pane, jpg); });
     const double djpeg = bestSeconds([&] { runTool("djpeg", {"-dct", "float", "-outfile", "/dev/null", jpg}); });
     std::printf("Ouvrir      %.3f s   djpeg -dct float                        %.3f s   ratio %.2f\n", open, djpeg, open / djpeg);
 
-    TPicture source, result;
-    source.setGraphic(std::make_unique<TBitmap>(pixels));
+    Picture source, result;
+    source.setGraphic(std::make_unique<Bitmap>(pixels));
     const double save = bestSeconds([&] { saveFromPane(source, result, ours); });
     const double cjpeg = bestSeconds(
         [&] { runTool("cjpeg", {"-dct", "float", "-baseline", "-quality", "80", "-outfile", theirs, ppm}); });

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         {
             const auto start = Clock::now();
-            TPdfFileStream out(pdfPath);
+            PdfFileStream out(pdfPath);
             doc.SaveToStream(out);
             out.Close();
             saves.push_back(Seconds(Clock::now() - start));

@@ -6,7 +6,7 @@
 #include "imaging/Bitmap.h"
 #include "printing/DefaultPrinter.h"
 #include "printing/QtPrinterCanvas.h"
-#include "printing/QuickReportImagePlus.h"
+#include "printing/PrintReportImagePlus.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,10 +41,10 @@ QImage photo(int width, int height)
 }
 
 // Draws each slot's picture at full size, from a raster of its own.
-class FullSizeCanvas : public TQtPrinterCanvas {
+class FullSizeCanvas : public QtPrinterCanvas {
 public:
-    FullSizeCanvas(QPainter& painter, int dpiX, int dpiY) : TQtPrinterCanvas(painter, dpiX, dpiY, 0, 0), painter_(painter) {}
-    void drawGraphic(const TGraphic& graphic, const TRect& dest) override
+    FullSizeCanvas(QPainter& painter, int dpiX, int dpiY) : QtPrinterCanvas(painter, dpiX, dpiY, 0, 0), painter_(painter) {}
+    void drawGraphic(const Graphic& graphic, const Rect& dest) override
     {
         const QImage own = graphic.toImage().copy();
         painter_.drawImage(QRect(dest.left, dest.top, dest.width(), dest.height()), own);
@@ -72,13 +72,13 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
-    TPicture picture;
-    picture.setGraphic(std::make_unique<TBitmap>(photo(6000, 4000)));
+    Picture picture;
+    picture.setGraphic(std::make_unique<Bitmap>(photo(6000, 4000)));
     const bool printer = !QPrinterInfo::defaultPrinter().isNull();
 
     std::printf("%-28s %6s %12s %12s\n", "job", "copies", "ms (best/3)", "bytes");
     for (int count : {1, 12}) {
-        TQuickReportImagePlus report;
+        TPrintReportImagePlus report;
         report.fillSlots(picture, count);
 
         const QString file = QDir(folder).filePath(QStringLiteral("print-bench-%1.pdf").arg(count));

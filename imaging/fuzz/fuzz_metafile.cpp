@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        const auto metafile = TMetafile::fromBytes(bytesOf(data, size));
+        const auto metafile = Metafile::fromBytes(bytesOf(data, size));
         for (const QSize s : {QSize(48, 32), QSize(17, 61)}) {
             QImage image(s, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);

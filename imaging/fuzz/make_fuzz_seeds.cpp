@@ -33,7 +33,7 @@ QImage gradient(int w, int h, bool alpha)
 
 QByteArray moreWmf()
 {
-    TWmfWriter w;
+    WmfWriter w;
     w.record(0x0103, {8}).record(0x020B, {0, 0}).record(0x020C, {100, 100});
     w.record(0x001E, {});                                          // SaveDC
     w.record(0x0416, {90, 90, 5, 5});                              // IntersectClipRect
@@ -63,7 +63,7 @@ QByteArray moreWmf()
 
 QByteArray moreEmf()
 {
-    TEmfWriter e;
+    EmfWriter e;
     e.record(17, {8});                                             // anisotropic
     e.record(9, {200, 200}).record(11, {100, 100});                // window, viewport extents
     e.record(33, {});                                              // SaveDC
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     const QString root = QString::fromLocal8Bit(argv[1]);
 
     for (const QSize s : {QSize(1, 1), QSize(7, 3), QSize(16, 12)}) {
-        TAnimatorPicture pic;
+        AnimatorPictureWriter pic;
         pic.width = s.width();
         pic.height = s.height();
         for (int i = 0; i < 768; ++i)

@@ -20,7 +20,7 @@ std::uint8_t level(std::uint8_t v)
 
 QImage decodeAnimatorPicture(const QByteArray& bytes)
 {
-    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
     auto magic = in.u16le();
     auto width = in.u16le();
     auto height = in.u16le();

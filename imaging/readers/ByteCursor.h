@@ -8,9 +8,9 @@
 // Bounds-checked reading of little- and big-endian fields from a byte range.
 // Every read past the end returns false (or an empty optional) instead of
 // touching memory outside the range.
-class TByteCursor {
+class ByteCursor {
 public:
-    TByteCursor(const void* data, std::size_t size) : data_(static_cast<const std::uint8_t*>(data)), size_(size) {}
+    ByteCursor(const void* data, std::size_t size) : data_(static_cast<const std::uint8_t*>(data)), size_(size) {}
 
     std::size_t size() const { return size_; }
     std::size_t position() const { return pos_; }

@@ -23,72 +23,72 @@ auto decodeFile(const std::string& path, const char* invalidMessage, Decode deco
     }
 }
 
-std::unique_ptr<TGraphic> readRaster(const std::string& path, const char* formatName, const char* invalidMessage,
+std::unique_ptr<Graphic> readRaster(const std::string& path, const char* formatName, const char* invalidMessage,
                                      QImage (*decode)(const QByteArray&))
 {
     QImage image = decodeFile(path, invalidMessage, decode);
-    return std::make_unique<TRasterGraphic>(QString::fromUtf8(formatName), std::move(image));
+    return std::make_unique<RasterGraphic>(QString::fromUtf8(formatName), std::move(image));
 }
 
-std::unique_ptr<TGraphic> readWithMagick(const std::string& path, const char* formatName, const char* invalidMessage,
+std::unique_ptr<Graphic> readWithMagick(const std::string& path, const char* formatName, const char* invalidMessage,
                                          const char* coder)
 {
     QImage image = decodeFile(path, invalidMessage, [coder](const QByteArray& bytes) {
         return decodeWithMagick(bytes, coder);
     });
-    return std::make_unique<TRasterGraphic>(QString::fromUtf8(formatName), std::move(image));
+    return std::make_unique<RasterGraphic>(QString::fromUtf8(formatName), std::move(image));
 }
 
 } // namespace
 
-std::unique_ptr<TGraphic> readTruevisionFile(const std::string& path)
+std::unique_ptr<Graphic> readTruevisionFile(const std::string& path)
 {
     return readWithMagick(path, "Truevision", "Image Truevision incorrecte", "TGA");
 }
 
-std::unique_ptr<TGraphic> readSgiFile(const std::string& path)
+std::unique_ptr<Graphic> readSgiFile(const std::string& path)
 {
     return readWithMagick(path, "SGI", "Image SGI incorrecte", "SGI");
 }
 
-std::unique_ptr<TGraphic> readPhotoshopFile(const std::string& path)
+std::unique_ptr<Graphic> readPhotoshopFile(const std::string& path)
 {
     return readWithMagick(path, "Photoshop", "Image Photoshop incorrecte", "PSD");
 }
 
-std::unique_ptr<TGraphic> readZSoftFile(const std::string& path)
+std::unique_ptr<Graphic> readZSoftFile(const std::string& path)
 {
     // A .scr is a screen capture in the ZSoft format.
     return readWithMagick(path, "ZSoft", "Image ZSoft incorrecte", "PCX");
 }
 
-std::unique_ptr<TGraphic> readPhotoCdFile(const std::string& path)
+std::unique_ptr<Graphic> readPhotoCdFile(const std::string& path)
 {
     return readWithMagick(path, "Kodak Photo CD", "Image Kodak Photo CD incorrecte", "PCD");
 }
 
-std::unique_ptr<TGraphic> readDrHaloFile(const std::string& path)
+std::unique_ptr<Graphic> readDrHaloFile(const std::string& path)
 {
     return readWithMagick(path, "Dr. Halo", "Image Dr. Halo incorrecte", "CUT");
 }
 
-std::unique_ptr<TGraphic> readAutodeskFile(const std::string& path)
+std::unique_ptr<Graphic> readAutodeskFile(const std::string& path)
 {
     return readRaster(path, "Autodesk", "Image Autodesk incorrecte", decodeAnimatorPicture);
 }
 
-std::unique_ptr<TGraphic> readWavefrontFile(const std::string& path)
+std::unique_ptr<Graphic> readWavefrontFile(const std::string& path)
 {
     return readRaster(path, "Wavefront", "Image Wavefront incorrecte", decodeWavefrontPicture);
 }
 
-std::unique_ptr<TGraphic> readMetafileFile(const std::string& path)
+std::unique_ptr<Graphic> readMetafileFile(const std::string& path)
 {
-    std::unique_ptr<TGraphic> metafile = decodeFile(path, "Métafichier incorrect", TMetafile::fromBytes);
+    std::unique_ptr<Graphic> metafile = decodeFile(path, "Métafichier incorrect", Metafile::fromBytes);
     return metafile;
 }
 
-std::unique_ptr<TGraphic> readPortableBitmapFile(const std::string& path)
+std::unique_ptr<Graphic> readPortableBitmapFile(const std::string& path)
 {
     try {
         return readPortableMapFile(path);

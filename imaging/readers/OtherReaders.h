@@ -8,15 +8,15 @@
 // Readers of the registered kinds that Qt's plugins do not cover. Each reads
 // the whole file (EFOpenError "Impossible d'ouvrir le fichier <path>" when it
 // cannot) and raises EInvalidGraphic with the kind's message for bad contents.
-// Rasters are TRasterGraphic named after their kind; metafiles are TMetafile.
-std::unique_ptr<TGraphic> readTruevisionFile(const std::string& path);   // tga, win, vst, vda, icb
-std::unique_ptr<TGraphic> readSgiFile(const std::string& path);          // sgi, rgb, rgba, bw
-std::unique_ptr<TGraphic> readPhotoshopFile(const std::string& path);    // psd, pdd
-std::unique_ptr<TGraphic> readZSoftFile(const std::string& path);        // pcx, pcc, scr
-std::unique_ptr<TGraphic> readPhotoCdFile(const std::string& path);      // pcd
-std::unique_ptr<TGraphic> readDrHaloFile(const std::string& path);       // cut
-std::unique_ptr<TGraphic> readAutodeskFile(const std::string& path);     // pic, cel
-std::unique_ptr<TGraphic> readWavefrontFile(const std::string& path);    // rla, rpf
-std::unique_ptr<TGraphic> readMetafileFile(const std::string& path);     // wmf, emf
+// Rasters are RasterGraphic named after their kind; metafiles are Metafile.
+std::unique_ptr<Graphic> readTruevisionFile(const std::string& path);   // tga, win, vst, vda, icb
+std::unique_ptr<Graphic> readSgiFile(const std::string& path);          // sgi, rgb, rgba, bw
+std::unique_ptr<Graphic> readPhotoshopFile(const std::string& path);    // psd, pdd
+std::unique_ptr<Graphic> readZSoftFile(const std::string& path);        // pcx, pcc, scr
+std::unique_ptr<Graphic> readPhotoCdFile(const std::string& path);      // pcd
+std::unique_ptr<Graphic> readDrHaloFile(const std::string& path);       // cut
+std::unique_ptr<Graphic> readAutodeskFile(const std::string& path);     // pic, cel
+std::unique_ptr<Graphic> readWavefrontFile(const std::string& path);    // rla, rpf
+std::unique_ptr<Graphic> readMetafileFile(const std::string& path);     // wmf, emf
 // pbm: Qt's reader first; plain-text bitmaps that it refuses go to ImageMagick.
-std::unique_ptr<TGraphic> readPortableBitmapFile(const std::string& path);
+std::unique_ptr<Graphic> readPortableBitmapFile(const std::string& path);

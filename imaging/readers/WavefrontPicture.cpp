@@ -10,14 +10,14 @@ namespace {
 constexpr std::size_t kHeaderSize = 740;
 constexpr std::size_t kChannelBitsOffset = 658;
 
-struct TRlaLayout {
+struct RlaLayout {
     int width = 0;
     int height = 0;
     int colourChannels = 0;
     int matteChannels = 0;
 };
 
-TRlaLayout readLayout(TByteCursor& in)
+RlaLayout readLayout(ByteCursor& in)
 {
     in.seek(8); // the window; the picture is the active area
     auto left = in.i16be(), right = in.i16be(), bottom = in.i16be(), top = in.i16be();
@@ -34,7 +34,7 @@ TRlaLayout readLayout(TByteCursor& in)
     if (*mattes < 0 || *mattes > 1 || *channelBits != 8 || (*mattes == 1 && *matteBits != 8))
         throwBadPicture();
 
-    TRlaLayout layout;
+    RlaLayout layout;
     layout.width = int(*right) - int(*left) + 1;
     layout.height = int(*top) - int(*bottom) + 1;
     layout.colourChannels = *channels;
@@ -46,12 +46,12 @@ TRlaLayout readLayout(TByteCursor& in)
 // Decodes one channel of one scanline: a signed count n >= 0 repeats the next
 // byte n + 1 times, n < 0 is followed by -n literal bytes. The run must lie in
 // the file; decoding stops at the width, so a row costs no more than its pixels.
-void decodeChannel(TByteCursor& in, std::uint8_t* samples, int width)
+void decodeChannel(ByteCursor& in, std::uint8_t* samples, int width)
 {
     auto length = in.u16be();
     if (!length || *length > in.remaining())
         throwBadPicture();
-    TByteCursor run(in.here(), *length);
+    ByteCursor run(in.here(), *length);
     in.skip(*length);
 
     int x = 0;
@@ -76,10 +76,10 @@ void decodeChannel(TByteCursor& in, std::uint8_t* samples, int width)
 
 QImage decodeWavefrontPicture(const QByteArray& bytes)
 {
-    TByteCursor in(bytes.constData(), std::size_t(bytes.size()));
+    ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
     if (in.size() < kHeaderSize)
         throwBadPicture();
-    const TRlaLayout layout = readLayout(in);
+    const RlaLayout layout = readLayout(in);
 
     in.seek(kHeaderSize);
     if (std::size_t(layout.height) * 4 > in.remaining())

@@ -15,20 +15,20 @@ constexpr int kCandidates = 65535;
 
 }  // namespace
 
-TImageNameRandom::TImageNameRandom()
+ImageNameRandom::ImageNameRandom()
     : engine_(static_cast<std::mt19937::result_type>(
           std::chrono::system_clock::now().time_since_epoch().count()))
 {
 }
 
-int TImageNameRandom::Next(int bound)
+int ImageNameRandom::Next(int bound)
 {
     if (source_)
         return source_(bound);
     return std::uniform_int_distribution<int>(0, bound - 1)(engine_);
 }
 
-std::string FreeJpegImageName(const std::string& base, const TNameTaken& taken, TImageNameRandom& random)
+std::string FreeJpegImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random)
 {
     for (int i = 0; i < kCandidates; ++i) {
         std::string candidate = base + std::to_string(random.Next(65535));
@@ -38,7 +38,7 @@ std::string FreeJpegImageName(const std::string& base, const TNameTaken& taken, 
     TooManyImages();
 }
 
-std::string FreeBitmapImageName(const std::string& base, const TNameTaken& taken, TImageNameRandom& random)
+std::string FreeBitmapImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random)
 {
     int n = random.Next(65534);
     for (int i = 0; i < kCandidates; ++i) {

@@ -6,9 +6,9 @@
 
 // The random numbers of one image item: a generator seeded from the clock
 // when the item is made. Tests may put their own numbers in.
-class TImageNameRandom {
+class ImageNameRandom {
 public:
-    TImageNameRandom();
+    ImageNameRandom();
 
     // A number from 0 to bound - 1.
     int Next(int bound);
@@ -19,13 +19,13 @@ private:
     std::function<int(int)> source_;
 };
 
-using TNameTaken = std::function<bool(const std::string& name)>;
+using NameTaken = std::function<bool(const std::string& name)>;
 
 // The name of a non-shared JPEG item's image object: the item's name followed
 // by a fresh random number from 0 to 65534, up to 65535 tries. Fails with
 // "image count over max value.." when every try is taken.
-std::string FreeJpegImageName(const std::string& base, const TNameTaken& taken, TImageNameRandom& random);
+std::string FreeJpegImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random);
 
 // The same for a bitmap item: one random start from 0 to 65533, then counting
 // up, 65534 being followed by 0.
-std::string FreeBitmapImageName(const std::string& base, const TNameTaken& taken, TImageNameRandom& random);
+std::string FreeBitmapImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random);

@@ -4,33 +4,33 @@
 
 #include <algorithm>
 
-TPRControl::TPRControl(std::string name) : name_(std::move(name)) {}
+ReportControl::ReportControl(std::string name) : name_(std::move(name)) {}
 
-TPRControl::~TPRControl()
+ReportControl::~ReportControl()
 {
     Detach();
-    for (TPRControl* child : children_)
+    for (ReportControl* child : children_)
         child->parent_ = nullptr;
 }
 
-void TPRControl::Detach()
+void ReportControl::Detach()
 {
     if (!parent_)
         return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    TPRControl* old = parent_;
+    ReportControl* old = parent_;
     parent_ = nullptr;
-    if (align_ != TAlign::alNone)
+    if (align_ != Alignment::alNone)
         old->Realign();
 }
 
-void TPRControl::SetParent(TPRControl* parent)
+void ReportControl::SetParent(ReportControl* parent)
 {
     AttachTo(parent);
 }
 
-void TPRControl::AttachTo(TPRControl* parent)
+void ReportControl::AttachTo(ReportControl* parent)
 {
     if (parent == parent_)
         return;
@@ -39,11 +39,11 @@ void TPRControl::AttachTo(TPRControl* parent)
         return;
     parent_ = parent;
     parent->children_.push_back(this);
-    if (align_ != TAlign::alNone)
+    if (align_ != Alignment::alNone)
         parent->Realign();
 }
 
-void TPRControl::SetBounds(int left, int top, int width, int height)
+void ReportControl::SetBounds(int left, int top, int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -56,11 +56,11 @@ void TPRControl::SetBounds(int left, int top, int width, int height)
     height_ = height;
     if (resized)
         Realign();
-    if (parent_ && align_ != TAlign::alNone)
+    if (parent_ && align_ != Alignment::alNone)
         parent_->Realign();
 }
 
-void TPRControl::SetAlign(TAlign value)
+void ReportControl::SetAlign(Alignment value)
 {
     if (value == align_)
         return;
@@ -69,20 +69,20 @@ void TPRControl::SetAlign(TAlign value)
         parent_->Realign();
 }
 
-std::vector<TPRControl*> TPRControl::Controls() const
+std::vector<ReportControl*> ReportControl::Controls() const
 {
-    std::vector<TPRControl*> ordered;
+    std::vector<ReportControl*> ordered;
     ordered.reserve(children_.size());
-    for (TPRControl* child : children_)
+    for (ReportControl* child : children_)
         if (!child->Windowed())
             ordered.push_back(child);
-    for (TPRControl* child : children_)
+    for (ReportControl* child : children_)
         if (child->Windowed())
             ordered.push_back(child);
     return ordered;
 }
 
-void TPRControl::BringToFront()
+void ReportControl::BringToFront()
 {
     if (!parent_)
         return;
@@ -91,7 +91,7 @@ void TPRControl::BringToFront()
     siblings.push_back(this);
 }
 
-void TPRControl::SendToBack()
+void ReportControl::SendToBack()
 {
     if (!parent_)
         return;
@@ -100,7 +100,7 @@ void TPRControl::SendToBack()
     siblings.insert(siblings.begin(), this);
 }
 
-TPRPage* TPRControl::ParentPage() const
+TPRPage* ReportControl::ParentPage() const
 {
     if (auto* page = dynamic_cast<TPRPage*>(parent_))
         return page;
@@ -112,40 +112,40 @@ TPRPage* TPRControl::ParentPage() const
 // Top-aligned children stack from the top edge, bottom-aligned ones from the
 // bottom, then left and right ones share what is left, and client-aligned
 // ones fill the rest.
-void TPRControl::Realign()
+void ReportControl::Realign()
 {
     if (aligning_)
         return;
     aligning_ = true;
-    TRect area = AlignRect();
+    Rect area = AlignRect();
     const auto controls = Controls();
-    for (TAlign pass : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
-        for (TPRControl* child : controls) {
+    for (Alignment pass : {Alignment::alTop, Alignment::alBottom, Alignment::alLeft, Alignment::alRight, Alignment::alClient}) {
+        for (ReportControl* child : controls) {
             if (child->align_ != pass)
                 continue;
             const int w = child->width_;
             const int h = child->height_;
             switch (pass) {
-            case TAlign::alTop:
+            case Alignment::alTop:
                 child->SetBounds(area.left, area.top, area.width(), h);
                 area.top += h;
                 break;
-            case TAlign::alBottom:
+            case Alignment::alBottom:
                 child->SetBounds(area.left, area.bottom - h, area.width(), h);
                 area.bottom -= h;
                 break;
-            case TAlign::alLeft:
+            case Alignment::alLeft:
                 child->SetBounds(area.left, area.top, w, area.height());
                 area.left += w;
                 break;
-            case TAlign::alRight:
+            case Alignment::alRight:
                 child->SetBounds(area.right - w, area.top, w, area.height());
                 area.right -= w;
                 break;
-            case TAlign::alClient:
+            case Alignment::alClient:
                 child->SetBounds(area.left, area.top, area.width(), area.height());
                 break;
-            case TAlign::alNone:
+            case Alignment::alNone:
                 break;
             }
         }

@@ -8,18 +8,18 @@
 class TPRPage;
 
 // How a control is laid out inside its parent's area for aligned children.
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum class Alignment { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 // A layout object of a report page: a name, a parent, a box in pixels in its
 // parent's coordinates, a stacking order among its siblings and an alignment.
 // Parents do not own their children; each control is owned by whoever made it
 // and leaves its parent when it is destroyed.
-class TPRControl {
+class ReportControl {
 public:
-    explicit TPRControl(std::string name = {});
-    virtual ~TPRControl();
-    TPRControl(const TPRControl&) = delete;
-    TPRControl& operator=(const TPRControl&) = delete;
+    explicit ReportControl(std::string name = {});
+    virtual ~ReportControl();
+    ReportControl(const ReportControl&) = delete;
+    ReportControl& operator=(const ReportControl&) = delete;
 
     virtual std::string ClassName() const { return "TControl"; }
     // Panels and pages are windowed controls; items are not.
@@ -28,9 +28,9 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    TPRControl* Parent() const { return parent_; }
+    ReportControl* Parent() const { return parent_; }
     // Subclasses refuse parents they cannot live on; null detaches.
-    virtual void SetParent(TPRControl* parent);
+    virtual void SetParent(ReportControl* parent);
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -42,14 +42,14 @@ public:
     void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
     void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
     // The box in the parent's coordinates.
-    TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    Rect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
 
-    TAlign Align() const { return align_; }
-    void SetAlign(TAlign value);
+    Alignment Align() const { return align_; }
+    void SetAlign(Alignment value);
 
     // The children in control order: the non-windowed ones (items) first, then
     // the windowed ones (panels), each group in stacking order.
-    std::vector<TPRControl*> Controls() const;
+    std::vector<ReportControl*> Controls() const;
     void BringToFront();
     void SendToBack();
 
@@ -61,20 +61,20 @@ public:
 
 protected:
     // The rectangle that aligned children share, in own coordinates.
-    virtual TRect AlignRect() const { return {0, 0, width_, height_}; }
+    virtual Rect AlignRect() const { return {0, 0, width_, height_}; }
     // Moves the control under a new parent without any check.
-    void AttachTo(TPRControl* parent);
+    void AttachTo(ReportControl* parent);
 
 private:
     void Detach();
 
     std::string name_;
-    TPRControl* parent_ = nullptr;
-    std::vector<TPRControl*> children_;  // stacking order
+    ReportControl* parent_ = nullptr;
+    std::vector<ReportControl*> children_;  // stacking order
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
     int height_ = 0;
-    TAlign align_ = TAlign::alNone;
+    Alignment align_ = Alignment::alNone;
     bool aligning_ = false;
 };

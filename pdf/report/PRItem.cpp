@@ -3,12 +3,12 @@
 #include "common/Errors.h"
 #include "pdf/report/PRPanels.h"
 
-TPRItem::TPRItem(std::string name) : TPRControl(std::move(name))
+TPRItem::TPRItem(std::string name) : ReportControl(std::move(name))
 {
     SetBounds(0, 0, 100, 30);
 }
 
-void TPRItem::SetParent(TPRControl* parent)
+void TPRItem::SetParent(ReportControl* parent)
 {
     if (parent && !dynamic_cast<TPRPanel*>(parent))
         throw Exception("this component must set on TPRPanel");
@@ -17,4 +17,4 @@ void TPRItem::SetParent(TPRControl* parent)
     AttachTo(parent);
 }
 
-void TPRItem::Print(TPRCanvas*, const TRect&) {}
+void TPRItem::Print(TPRCanvas*, const Rect&) {}

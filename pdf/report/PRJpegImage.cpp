@@ -9,13 +9,13 @@
 
 namespace {
 
-bool Holds(const TPicture& picture, TGraphicKind kind)
+bool Holds(const ::Picture& picture, GraphicKind kind)
 {
-    const TGraphic* graphic = picture.graphic();
+    const Graphic* graphic = picture.graphic();
     return graphic && graphic->kind() == kind && !graphic->empty();
 }
 
-void CheckKind(const TPicture* picture, TGraphicKind kind, const char* message)
+void CheckKind(const ::Picture* picture, GraphicKind kind, const char* message)
 {
     if (picture && picture->graphic() && picture->graphic()->kind() != kind)
         throw Exception(message);
@@ -25,9 +25,9 @@ void CheckKind(const TPicture* picture, TGraphicKind kind, const char* message)
 
 TPRImage::TPRImage(std::string name) : TPRItem(std::move(name)) {}
 
-void TPRImage::SetPicture(const TPicture* picture)
+void TPRImage::SetPicture(const ::Picture* picture)
 {
-    CheckKind(picture, TGraphicKind::Bitmap, "only bitmap image is allowed.");
+    CheckKind(picture, GraphicKind::Bitmap, "only bitmap image is allowed.");
     picture_.assign(picture);
 }
 
@@ -44,14 +44,14 @@ std::string TPRImage::RegisterImage(TPdfDoc& doc, const char* creator, bool bitm
         if (doc.FindXObject(name))
             return name;
     } else {
-        const TNameTaken taken = [&doc](const std::string& candidate) { return doc.FindXObject(candidate) != nullptr; };
+        const NameTaken taken = [&doc](const std::string& candidate) { return doc.FindXObject(candidate) != nullptr; };
         name = bitmapNaming ? FreeBitmapImageName(Name(), taken, random_) : FreeJpegImageName(Name(), taken, random_);
     }
     doc.AddImage(name, MakeImageByCreator(picture_.graphic(), creator));
     return name;
 }
 
-void TPRImage::DrawClipped(TPRCanvas* canvas, const std::string& name, const TRect& rect, int pageHeight)
+void TPRImage::DrawClipped(TPRCanvas* canvas, const std::string& name, const Rect& rect, int pageHeight)
 {
     const int pw = picture_.width();
     const int ph = picture_.height();
@@ -59,9 +59,9 @@ void TPRImage::DrawClipped(TPRCanvas* canvas, const std::string& name, const TRe
                                      pageHeight - rect.top - Height(), Width(), Height());
 }
 
-void TPRImage::Print(TPRCanvas* canvas, const TRect& rect)
+void TPRImage::Print(TPRCanvas* canvas, const Rect& rect)
 {
-    if (!Holds(picture_, TGraphicKind::Bitmap))
+    if (!Holds(picture_, GraphicKind::Bitmap))
         return;
     const std::string name = RegisterImage(*canvas->PdfCanvas->GetDoc(), "Pdf-Bitmap", true);
     const int pageHeight = PageHeight();
@@ -73,29 +73,29 @@ void TPRImage::Print(TPRCanvas* canvas, const TRect& rect)
 
 TPRJpegImage::TPRJpegImage(std::string name) : TPRImage(std::move(name)) {}
 
-void TPRJpegImage::SetPicture(const TPicture* picture)
+void TPRJpegImage::SetPicture(const ::Picture* picture)
 {
-    CheckKind(picture, TGraphicKind::Jpeg, "Seules les images jpeg sont autorisées !     ");
+    CheckKind(picture, GraphicKind::Jpeg, "Seules les images jpeg sont autorisées !     ");
     Picture().assign(picture);
 }
 
-TRect TPRJpegImage::ClientRect() const
+Rect TPRJpegImage::ClientRect() const
 {
     if (!Picture().hasGraphic())
         return {0, 0, Width(), Height()};
-    const TPictureFit fit = FitPicture(Picture().width(), Picture().height(), Width(), Height());
+    const PictureFit fit = FitPicture(Picture().width(), Picture().height(), Width(), Height());
     return {fit.dx, fit.dy, fit.dx + fit.width, fit.dy + fit.height};
 }
 
-void TPRJpegImage::Print(TPRCanvas* canvas, const TRect& rect)
+void TPRJpegImage::Print(TPRCanvas* canvas, const Rect& rect)
 {
-    if (!Printable() || !Holds(Picture(), TGraphicKind::Jpeg))
+    if (!Printable() || !Holds(Picture(), GraphicKind::Jpeg))
         return;
     const std::string name = RegisterImage(*canvas->PdfCanvas->GetDoc(), "Pdf-Jpeg", false);
     const int pageHeight = PageHeight();
     if (Stretch()) {
-        const TPictureFit fit = FitPicture(Picture().width(), Picture().height(), Width(), Height());
-        const TPdfPoint at = PdfLowerLeft(rect.left + fit.dx, rect.top + fit.dy, fit.height, pageHeight);
+        const PictureFit fit = FitPicture(Picture().width(), Picture().height(), Width(), Height());
+        const PdfPoint at = PdfLowerLeft(rect.left + fit.dx, rect.top + fit.dy, fit.height, pageHeight);
         canvas->PdfCanvas->DrawXObject(name, at.x, at.y, fit.width, fit.height);
     } else {
         DrawClipped(canvas, name, rect, pageHeight);

@@ -14,11 +14,11 @@ public:
     std::string ClassName() const override { return "TPRImage"; }
 
     // The item's own picture; changing it directly makes no kind check.
-    TPicture& Picture() { return picture_; }
-    const TPicture& Picture() const { return picture_; }
+    ::Picture& Picture() { return picture_; }
+    const ::Picture& Picture() const { return picture_; }
     // Copies the picture in; a graphic of the wrong kind fails and leaves the
     // item as it was; null or an empty picture empties the item.
-    virtual void SetPicture(const TPicture* picture);
+    virtual void SetPicture(const ::Picture* picture);
 
     // true: one image object per item name and document; false: a new image
     // object under a new name at every print.
@@ -27,23 +27,23 @@ public:
     bool Stretch() const { return stretch_; }
     void SetStretch(bool value) { stretch_ = value; }
 
-    void Print(TPRCanvas* canvas, const TRect& rect) override;
+    void Print(TPRCanvas* canvas, const Rect& rect) override;
 
-    TImageNameRandom& Random() { return random_; }
+    ImageNameRandom& Random() { return random_; }
 
 protected:
     // The name the picture is drawn under: an image object already in the
     // document for a shared item, else a new one made by the creator.
     std::string RegisterImage(TPdfDoc& doc, const char* creator, bool bitmapNaming);
     // Natural size from the box's top-left corner, clipped to the box.
-    void DrawClipped(TPRCanvas* canvas, const std::string& name, const TRect& rect, int pageHeight);
+    void DrawClipped(TPRCanvas* canvas, const std::string& name, const Rect& rect, int pageHeight);
     int PageHeight() const;
 
 private:
-    TPicture picture_;
+    ::Picture picture_;
     bool sharedImage_ = true;
     bool stretch_ = true;
-    TImageNameRandom random_;
+    ImageNameRandom random_;
 };
 
 // An item that puts a JPEG picture on the page, its data embedded unchanged,
@@ -54,10 +54,10 @@ public:
 
     std::string ClassName() const override { return "TPRJpegImage"; }
 
-    void SetPicture(const TPicture* picture) override;
+    void SetPicture(const ::Picture* picture) override;
     // Where the picture lies in the item: the fitted rectangle, or the whole
     // item when there is no picture.
-    TRect ClientRect() const;
+    Rect ClientRect() const;
 
-    void Print(TPRCanvas* canvas, const TRect& rect) override;
+    void Print(TPRCanvas* canvas, const Rect& rect) override;
 };

@@ -8,22 +8,22 @@
 
 namespace {
 
-TRect Offset(const TRect& rect, int dx, int dy)
+Rect Offset(const Rect& rect, int dx, int dy)
 {
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
 }  // namespace
 
-TPRPanel::TPRPanel(std::string name) : TPRControl(std::move(name))
+TPRPanel::TPRPanel(std::string name) : ReportControl(std::move(name))
 {
     SetBounds(0, 0, 185, 100);
 }
 
-void TPRPanel::Print(TPRCanvas* canvas, const TRect& rect)
+void TPRPanel::Print(TPRCanvas* canvas, const Rect& rect)
 {
-    for (TPRControl* child : Controls()) {
-        const TRect box = Offset(child->BoundsRect(), rect.left, rect.top);
+    for (ReportControl* child : Controls()) {
+        const Rect box = Offset(child->BoundsRect(), rect.left, rect.top);
         if (auto* panel = dynamic_cast<TPRPanel*>(child))
             panel->Print(canvas, box);
         else if (auto* item = dynamic_cast<TPRItem*>(child); item && item->Printable())
@@ -34,13 +34,13 @@ void TPRPanel::Print(TPRCanvas* canvas, const TRect& rect)
 TPRGridPanel::TPRGridPanel(std::string name) : TPRPanel(std::move(name))
 {
     childPanel_ = std::make_unique<TPRChildPanel>();
-    childPanel_->SetAlign(TAlign::alClient);
+    childPanel_->SetAlign(Alignment::alClient);
     childPanel_->SetParent(this);
 }
 
 TPRGridPanel::~TPRGridPanel() = default;
 
-void TPRGridPanel::SetParent(TPRControl* parent)
+void TPRGridPanel::SetParent(ReportControl* parent)
 {
     if (parent && !dynamic_cast<TPRPanel*>(parent) && !dynamic_cast<TPRPage*>(parent))
         throw Exception("TPRPage can not set on " + parent->ClassName());
@@ -67,9 +67,9 @@ void TPRGridPanel::SetRowCount(int value)
     Realign();
 }
 
-TRect TPRGridPanel::AlignRect() const
+Rect TPRGridPanel::AlignRect() const
 {
-    TRect rect = TPRPanel::AlignRect();
+    Rect rect = TPRPanel::AlignRect();
     if (colCount_ > 1)
         rect.right = rect.left + rect.width() / colCount_;
     if (rowCount_ > 1)
@@ -77,14 +77,14 @@ TRect TPRGridPanel::AlignRect() const
     return rect;
 }
 
-void TPRGridPanel::Print(TPRCanvas* canvas, const TRect& rect)
+void TPRGridPanel::Print(TPRCanvas* canvas, const Rect& rect)
 {
     if (BeforePrint)
         BeforePrint(this, canvas, rect);
-    for (const TGridCell& cell : GridCells(Width(), Height(), colCount_, rowCount_, printDirection_)) {
+    for (const GridCell& cell : GridCells(Width(), Height(), colCount_, rowCount_, printDirection_)) {
         const int left = rect.left + cell.dx;
         const int top = rect.top + cell.dy;
-        const TRect box{left, top, left + childPanel_->Width(), top + childPanel_->Height()};
+        const Rect box{left, top, left + childPanel_->Width(), top + childPanel_->Height()};
         if (BeforePrintChild)
             BeforePrintChild(this, canvas, cell.col, cell.row, box);
         childPanel_->Print(canvas, box);
@@ -95,7 +95,7 @@ void TPRGridPanel::Print(TPRCanvas* canvas, const TRect& rect)
         AfterPrint(this, canvas, rect);
 }
 
-TPRPage::TPRPage(std::string name) : TPRControl(std::move(name))
+TPRPage::TPRPage(std::string name) : ReportControl(std::move(name))
 {
     SetBounds(0, 0, 596, 842);
 }
@@ -108,7 +108,7 @@ void TPRPage::SetMargin(int& margin, int value)
     Realign();
 }
 
-TRect TPRPage::AlignRect() const
+Rect TPRPage::AlignRect() const
 {
     // The margins, then the raised 1-pixel frame.
     return {marginLeft_ + 1, marginTop_ + 1, Width() - marginRight_ - 1, Height() - marginBottom_ - 1};
@@ -120,7 +120,7 @@ void TPRPage::Print(TPRCanvas* canvas)
     canvas->PdfCanvas->SetPageWidth(Width());
     if (OnPrintPage)
         OnPrintPage(this, canvas);
-    for (TPRControl* child : Controls())
+    for (ReportControl* child : Controls())
         if (auto* panel = dynamic_cast<TPRPanel*>(child))
             panel->Print(canvas, child->BoundsRect());
 }

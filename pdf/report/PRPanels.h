@@ -13,12 +13,12 @@ class TPRPage;
 enum class TPrintDirection { pdHorz, pdVert };
 
 using TPRPrintPageEvent = std::function<void(TPRPage* sender, TPRCanvas* canvas)>;
-using TPRPrintPanelEvent = std::function<void(TPRGridPanel* sender, TPRCanvas* canvas, const TRect& rect)>;
+using TPRPrintPanelEvent = std::function<void(TPRGridPanel* sender, TPRCanvas* canvas, const Rect& rect)>;
 using TPRPrintChildPanelEvent =
-    std::function<void(TPRGridPanel* sender, TPRCanvas* canvas, int col, int row, const TRect& rect)>;
+    std::function<void(TPRGridPanel* sender, TPRCanvas* canvas, int col, int row, const Rect& rect)>;
 
 // A report panel: prints its items and sub-panels at their places.
-class TPRPanel : public TPRControl {
+class TPRPanel : public ReportControl {
 public:
     explicit TPRPanel(std::string name = {});
 
@@ -26,7 +26,7 @@ public:
     bool Windowed() const override { return true; }
 
     // rect is the panel's box on the page, in page pixels.
-    virtual void Print(TPRCanvas* canvas, const TRect& rect);
+    virtual void Print(TPRCanvas* canvas, const Rect& rect);
 };
 
 // The inner panel of a grid panel, printed once per cell.
@@ -45,7 +45,7 @@ public:
 
     std::string ClassName() const override { return "TPRGridPanel"; }
     // Accepts no parent, a report panel or a report page.
-    void SetParent(TPRControl* parent) override;
+    void SetParent(ReportControl* parent) override;
 
     TPRChildPanel* ChildPanel() const { return childPanel_.get(); }
 
@@ -61,10 +61,10 @@ public:
     TPRPrintChildPanelEvent BeforePrintChild;
     TPRPrintChildPanelEvent AfterPrintChild;
 
-    void Print(TPRCanvas* canvas, const TRect& rect) override;
+    void Print(TPRCanvas* canvas, const Rect& rect) override;
 
 protected:
-    TRect AlignRect() const override;
+    Rect AlignRect() const override;
 
 private:
     std::unique_ptr<TPRChildPanel> childPanel_;
@@ -76,7 +76,7 @@ private:
 // A report page of a given size in pixels; one PDF page when printed, with one
 // PDF unit per pixel. Aligned children share the page less its margins and
 // its 1-pixel frame.
-class TPRPage : public TPRControl {
+class TPRPage : public ReportControl {
 public:
     explicit TPRPage(std::string name = {});
 
@@ -104,7 +104,7 @@ public:
     void Print(TPRCanvas* canvas);
 
 protected:
-    TRect AlignRect() const override;
+    Rect AlignRect() const override;
 
 private:
     void SetMargin(int& margin, int value);

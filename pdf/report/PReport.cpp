@@ -27,13 +27,13 @@ constexpr long long kDateTimeEpoch = -25569;
 
 }  // namespace
 
-TDateTime DateTimeFromParts(const TPdfDateTime& p)
+DateTime DateTimeFromParts(const PdfDateTime& p)
 {
     const long long days = DaysFromCivil(p.year, p.month, p.day) - kDateTimeEpoch;
     return static_cast<double>(days) + (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
 }
 
-TPdfDateTime DateTimeToParts(TDateTime value)
+PdfDateTime DateTimeToParts(DateTime value)
 {
     const double whole = std::floor(value);
     long long seconds = std::llround((value - whole) * 86400.0);
@@ -56,7 +56,7 @@ TPdfDateTime DateTimeToParts(TDateTime value)
             static_cast<int>(seconds % 60)};
 }
 
-TDateTime LocalDateTimeNow()
+DateTime LocalDateTimeNow()
 {
     return DateTimeFromParts(LocalNow());
 }
@@ -84,7 +84,7 @@ void TPReport::SetAuthor(std::string value)
     author_ = std::move(value);
 }
 
-void TPReport::SetCreationDate(TDateTime value)
+void TPReport::SetCreationDate(DateTime value)
 {
     RequireClosed("SetCreationDate --invalid operation.");
     creationDate_ = value;
@@ -102,7 +102,7 @@ void TPReport::SetKeywords(std::string value)
     keywords_ = std::move(value);
 }
 
-void TPReport::SetModDate(TDateTime value)
+void TPReport::SetModDate(DateTime value)
 {
     RequireClosed("SetModDate --invalid operation.");
     modDate_ = value;
@@ -202,7 +202,7 @@ void TPReport::EndDoc()
         throw EInvalidOperation("document is null..");
     // The whole file is made in memory first, so a failure on the way leaves
     // no partial file and an existing file as it was.
-    TPdfMemoryStream stream;
+    PdfMemoryStream stream;
     doc_->SaveToStream(stream);
     writeFileAtomically(fileName_, stream.Bytes().data(), stream.Bytes().size());
     outlineRoot_ = nullptr;

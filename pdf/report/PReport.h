@@ -12,11 +12,11 @@ class TPRPage;
 
 // A date and time as a count of days since 30 December 1899, the fraction
 // being the time of day.
-using TDateTime = double;
+using DateTime = double;
 
-TDateTime DateTimeFromParts(const TPdfDateTime& parts);
-TPdfDateTime DateTimeToParts(TDateTime value);
-TDateTime LocalDateTimeNow();
+DateTime DateTimeFromParts(const PdfDateTime& parts);
+PdfDateTime DateTimeToParts(DateTime value);
+DateTime LocalDateTimeNow();
 
 // What panels and items draw through: the canvas of the page being printed.
 class TPRCanvas {
@@ -25,7 +25,7 @@ public:
 };
 
 // The report layer's front of an outline entry; the document's entry owns it.
-class TPROutlineEntry : public TPdfOutlineReference {
+class TPROutlineEntry : public PdfOutlineReference {
 public:
     TPdfOutlineEntry* Entry() const { return entry_; }
 
@@ -58,14 +58,14 @@ public:
     void SetFileName(std::string value) { fileName_ = std::move(value); }
     const std::string& Author() const { return author_; }
     void SetAuthor(std::string value);
-    TDateTime CreationDate() const { return creationDate_; }
-    void SetCreationDate(TDateTime value);
+    DateTime CreationDate() const { return creationDate_; }
+    void SetCreationDate(DateTime value);
     const std::string& Creator() const { return creator_; }
     void SetCreator(std::string value);
     const std::string& Keywords() const { return keywords_; }
     void SetKeywords(std::string value);
-    TDateTime ModDate() const { return modDate_; }
-    void SetModDate(TDateTime value);
+    DateTime ModDate() const { return modDate_; }
+    void SetModDate(DateTime value);
     const std::string& Subject() const { return subject_; }
     void SetSubject(std::string value);
     const std::string& Title() const { return title_; }
@@ -86,7 +86,7 @@ public:
 
     // Where the documents take the time of their dates from; the local clock
     // unless replaced (tests fix it).
-    void SetClock(TPdfClock clock) { clock_ = std::move(clock); }
+    void SetClock(PdfClock clock) { clock_ = std::move(clock); }
 
     // Opens a new document, discarding one that is still open.
     void BeginDoc();
@@ -107,10 +107,10 @@ private:
 
     std::string fileName_ = "default.pdf";
     std::string author_;
-    TDateTime creationDate_;
+    DateTime creationDate_;
     std::string creator_;
     std::string keywords_;
-    TDateTime modDate_ = 0;
+    DateTime modDate_ = 0;
     std::string subject_;
     std::string title_;
     TPdfPageLayout pageLayout_ = TPdfPageLayout::plSinglePage;
@@ -120,7 +120,7 @@ private:
     bool useOutlines_ = false;
     TPdfViewerPreferences viewerPreference_;
 
-    TPdfClock clock_;
+    PdfClock clock_;
     std::unique_ptr<TPdfDoc> doc_;
     std::unique_ptr<TPRCanvas> canvas_;
     TPROutlineRoot* outlineRoot_ = nullptr;  // owned by the document's outline root

@@ -14,9 +14,9 @@ bool GridCountAccepted(int extent, int count)
     return count >= 1 && extent / count >= 10;
 }
 
-std::vector<TGridCell> GridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction)
+std::vector<GridCell> GridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction)
 {
-    std::vector<TGridCell> cells;
+    std::vector<GridCell> cells;
     if (colCount < 1 || rowCount < 1)
         return cells;
     cells.reserve(static_cast<std::size_t>(colCount) * rowCount);
@@ -48,7 +48,7 @@ int RoundHalfEven(long double value)
 
 }  // namespace
 
-TPictureFit FitPicture(int pw, int ph, int boxWidth, int boxHeight)
+PictureFit FitPicture(int pw, int ph, int boxWidth, int boxHeight)
 {
     int w = pw;
     int h = ph;
@@ -63,7 +63,7 @@ TPictureFit FitPicture(int pw, int ph, int boxWidth, int boxHeight)
     return {w, h, (boxWidth - w) / 2, (boxHeight - h) / 2};
 }
 
-TPdfPoint PdfLowerLeft(int left, int top, int height, int pageHeight)
+PdfPoint PdfLowerLeft(int left, int top, int height, int pageHeight)
 {
     return {left, pageHeight - top - height};
 }

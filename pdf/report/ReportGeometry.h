@@ -14,35 +14,35 @@ bool MarginAccepted(int current, int value, int pageWidth);
 bool GridCountAccepted(int extent, int count);
 
 // One cell of a grid panel: its column, row and origin relative to the panel.
-struct TGridCell {
+struct GridCell {
     int col = 0;
     int row = 0;
     int dx = 0;
     int dy = 0;
-    bool operator==(const TGridCell&) const = default;
+    bool operator==(const GridCell&) const = default;
 };
 
 // The cells in print order: row by row for pdHorz, column by column for pdVert.
-std::vector<TGridCell> GridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction);
+std::vector<GridCell> GridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction);
 
 // A picture fitted into an item's box: size and offset inside the box.
-struct TPictureFit {
+struct PictureFit {
     int width = 0;
     int height = 0;
     int dx = 0;
     int dy = 0;
-    bool operator==(const TPictureFit&) const = default;
+    bool operator==(const PictureFit&) const = default;
 };
 
 // Shrinks pw x ph to fit W x H keeping the aspect (rounded to nearest, halves
 // to even; never enlarged), centred with offsets truncated toward zero.
-TPictureFit FitPicture(int pw, int ph, int boxWidth, int boxHeight);
+PictureFit FitPicture(int pw, int ph, int boxWidth, int boxHeight);
 
 // The lower-left corner in PDF units (y upwards) of a w x h drawing whose
 // top-left corner is at (left, top) in page pixels on a page pageHeight high.
-struct TPdfPoint {
+struct PdfPoint {
     int x = 0;
     int y = 0;
-    bool operator==(const TPdfPoint&) const = default;
+    bool operator==(const PdfPoint&) const = default;
 };
-TPdfPoint PdfLowerLeft(int left, int top, int height, int pageHeight);
+PdfPoint PdfLowerLeft(int left, int top, int height, int pageHeight);

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct TShownBox {
+struct ShownBox {
     bool shown = false;
     QString caption;
     QString text;
@@ -24,7 +24,7 @@ struct TShownBox {
 };
 
 // Answers the next message box with its first button and remembers what it showed.
-void answerNextBox(TShownBox& seen, const QString& button = QString(), int timeoutMs = 10000)
+void answerNextBox(ShownBox& seen, const QString& button = QString(), int timeoutMs = 10000)
 {
     whenModalShown([&seen, button](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -97,7 +97,7 @@ void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn()
 {
     QFETCH(int, kind);
     QFETCH(QString, shown);
-    TShownBox seen;
+    ShownBox seen;
     answerNextBox(seen, QStringLiteral("OK"));
     bool after = false;
     runCommand([&]() {
@@ -122,7 +122,7 @@ void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn()
 
 void CommandGuardTest::abortShowsNothing()
 {
-    TShownBox seen;
+    ShownBox seen;
     answerNextBox(seen, QString(), 300);
     bool after = false;
     runCommand([&]() {
@@ -138,7 +138,7 @@ void CommandGuardTest::errorFromABoundSignal()
 {
     QPushButton button;
     bindCommand(&button, &QPushButton::clicked, &button, []() { throw EInvalidOperation("Opération impossible"); });
-    TShownBox seen;
+    ShownBox seen;
     answerNextBox(seen, QStringLiteral("OK"));
     button.click();
     QVERIFY(seen.shown);
@@ -185,7 +185,7 @@ void CommandGuardTest::confirmationAnswers()
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
 
-    TShownBox seen;
+    ShownBox seen;
     QRect boxFrame;
     whenModalShown([&](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);

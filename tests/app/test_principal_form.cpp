@@ -159,14 +159,14 @@ void PrincipalFormTest::icons()
     QFETCH(QPoint, position);
     QFETCH(QString, hint);
     QFETCH(QString, picture);
-    auto* icon = form()->findChild<TClickableIcon*>(name);
+    auto* icon = form()->findChild<ClickableIcon*>(name);
     QVERIFY(icon);
     QCOMPARE(icon->geometry(), QRect(position, QSize(32, 32)));
     QCOMPARE(icon->hint(), hint);
     QVERIFY(icon->toolTip().isEmpty());
     QCOMPARE(icon->resource(), QStringLiteral(":/icons/%1.svg").arg(picture));
     QVERIFY(QFile::exists(icon->resource()));
-    QCOMPARE(form()->findChildren<TClickableIcon*>(Qt::FindDirectChildrenOnly).size(), 20);
+    QCOMPARE(form()->findChildren<ClickableIcon*>(Qt::FindDirectChildrenOnly).size(), 20);
 }
 
 void PrincipalFormTest::sliderStrip()
@@ -232,7 +232,7 @@ void PrincipalFormTest::reset()
     f->Image1->setFocus();
     QImage pixels(20, 10, QImage::Format_RGB888);
     pixels.fill(Qt::red);
-    f->Image1->Picture().setGraphic(std::make_unique<TBitmap>(pixels));
+    f->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
 
     QTest::mouseClick(f->Image12, Qt::LeftButton, {}, QPoint(16, 16));
     QCOMPARE(f->TrackBarCOMPRESS->position(), 80);
@@ -302,7 +302,7 @@ void PrincipalFormTest::multiplierDoesNothingWithoutPictureOrFile()
     if (picture) {
         QImage pixels(20, 10, QImage::Format_RGB888);
         pixels.fill(Qt::red);
-        f->Image1->Picture().setGraphic(std::make_unique<TBitmap>(pixels));
+        f->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
     }
     bool shown = false;
     whenModalShown([&](QWidget* dialog) {
@@ -324,7 +324,7 @@ void PrincipalFormTest::multiplierCopiesTheSourceAndShowsTheExportWindow()
     TPrincipalForm* f = form();
     QImage pixels(20, 10, QImage::Format_RGB888);
     pixels.fill(Qt::red);
-    f->Image1->Picture().setGraphic(std::make_unique<TBitmap>(pixels));
+    f->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
     f->OpenDialogJPG.fileName = QStringLiteral("/tmp/vacances.jpg");
     QWidget* shown = nullptr;
     whenModalShown([&](QWidget* dialog) {
@@ -333,7 +333,7 @@ void PrincipalFormTest::multiplierCopiesTheSourceAndShowsTheExportWindow()
     });
     f->Image31Click();
     QCOMPARE(shown, static_cast<QWidget*>(exportWindow));
-    const TGraphic* copy = exportWindow->Image1->Picture().graphic();
+    const Graphic* copy = exportWindow->Image1->Picture().graphic();
     QVERIFY(copy);
     QVERIFY(copy != f->Image1->Picture().graphic());
     QCOMPARE(copy->toImage(), pixels);

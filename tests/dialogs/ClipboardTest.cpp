@@ -26,14 +26,14 @@
 
 namespace {
 
-struct TXclipResult {
+struct XclipResult {
     int exitCode = -1;
     QByteArray output;
 };
 
 // Runs xclip on the clipboard selection. Our own event loop keeps spinning
 // meanwhile, since we may be the owner that has to answer it.
-TXclipResult xclip(const QStringList& arguments, const QByteArray& input = {})
+XclipResult xclip(const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess process;
     process.start(QStringLiteral("xclip"), QStringList{"-selection", "clipboard"} + arguments);
@@ -48,7 +48,7 @@ TXclipResult xclip(const QStringList& arguments, const QByteArray& input = {})
     QTimer::singleShot(15000, &loop, &QEventLoop::quit);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
-    TXclipResult result;
+    XclipResult result;
     result.exitCode = process.state() == QProcess::NotRunning ? process.exitCode() : -1;
     result.output = process.readAllStandardOutput();
     if (process.state() != QProcess::NotRunning)
@@ -59,7 +59,7 @@ TXclipResult xclip(const QStringList& arguments, const QByteArray& input = {})
 
 QStringList clipboardTargets()
 {
-    const TXclipResult result = xclip({"-t", "TARGETS", "-o"});
+    const XclipResult result = xclip({"-t", "TARGETS", "-o"});
     if (result.exitCode != 0)
         return {};
     return QString::fromLatin1(result.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -67,7 +67,7 @@ QStringList clipboardTargets()
 
 QImage clipboardPng()
 {
-    const TXclipResult result = xclip({"-t", "image/png", "-o"});
+    const XclipResult result = xclip({"-t", "image/png", "-o"});
     return result.exitCode == 0 ? QImage::fromData(result.output, "PNG") : QImage();
 }
 
@@ -103,17 +103,17 @@ bool samePixels(const QImage& a, const QImage& b)
     return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 
-std::unique_ptr<TGraphic> graphicOfKind(const QString& kind, const QImage& pixels)
+std::unique_ptr<Graphic> graphicOfKind(const QString& kind, const QImage& pixels)
 {
     if (kind == "bitmap")
-        return std::make_unique<TBitmap>(pixels);
+        return std::make_unique<Bitmap>(pixels);
     if (kind == "jpeg") {
         auto jpeg = std::make_unique<TJPEGImage>();
         jpeg->assignRaster(pixels);
         return jpeg;
     }
     if (kind == "png")
-        return std::make_unique<TRasterGraphic>(QStringLiteral("PNG"), pixels.convertToFormat(QImage::Format_ARGB32));
+        return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), pixels.convertToFormat(QImage::Format_ARGB32));
     qFatal("unknown kind");
 }
 
@@ -209,9 +209,9 @@ void ClipboardTest::pasteTakesAnotherProgramsPng()
     const QString openedBefore = main_->OpenDialogJPG.fileName;
 
     paste(which);
-    const TGraphic* graphic = pane(which)->Picture().graphic();
+    const Graphic* graphic = pane(which)->Picture().graphic();
     QVERIFY(graphic);
-    QCOMPARE(graphic->kind(), TGraphicKind::Bitmap);
+    QCOMPARE(graphic->kind(), GraphicKind::Bitmap);
     QVERIFY(samePixels(graphic->toImage(), pixels));
     QCOMPARE(main_->OpenDialogJPG.fileName, openedBefore);
 }
@@ -219,7 +219,7 @@ void ClipboardTest::pasteTakesAnotherProgramsPng()
 void ClipboardTest::pasteWithTextLeavesThePaneEmpty()
 {
     for (const QString which : {"source", "result"}) {
-        pane(which)->Picture().setGraphic(std::make_unique<TBitmap>(testPattern(QSize(5, 5))));
+        pane(which)->Picture().setGraphic(std::make_unique<Bitmap>(testPattern(QSize(5, 5))));
         otherProgramPlaces("UTF8_STRING", "du texte, pas une image");
         paste(which);
         QVERIFY(!pane(which)->Picture().hasGraphic());
@@ -242,7 +242,7 @@ void ClipboardTest::gifAlsoOffersItsFileBytes()
     const QStringList targets = clipboardTargets();
     QVERIFY2(targets.contains("image/gif"), qPrintable(targets.join(' ')));
     QVERIFY(targets.contains("image/png"));
-    const TXclipResult gif = xclip({"-t", "image/gif", "-o"});
+    const XclipResult gif = xclip({"-t", "image/gif", "-o"});
     QCOMPARE(gif.exitCode, 0);
     QCOMPARE(gif.output, fileBytes);
     const QImage seen = clipboardPng();
@@ -275,7 +275,7 @@ void ClipboardTest::metafileNames()
     QFETCH(QString, fileName);
     QFETCH(bool, rendered);
     const QByteArray bytes = enhanced ? fixtures::sampleEmf() : fixtures::sampleWmf();
-    pane(which)->Picture().setGraphic(TMetafile::fromBytes(bytes));
+    pane(which)->Picture().setGraphic(Metafile::fromBytes(bytes));
     setConsultedName(which, fileName);
     // The other pane's name does not count.
     setConsultedName(which == "source" ? "result" : "source", QStringLiteral("/d/autre.wmf"));
@@ -286,14 +286,14 @@ void ClipboardTest::metafileNames()
     if (rendered) {
         QVERIFY(!targets.contains(ownType));
         const QImage seen = clipboardPng();
-        QCOMPARE(seen.size(), QSize(fixtures::TSampleDrawing::kWidth, fixtures::TSampleDrawing::kHeight));
+        QCOMPARE(seen.size(), QSize(fixtures::SampleDrawing::kWidth, fixtures::SampleDrawing::kHeight));
         QVERIFY(samePixels(seen, renderOnWhite(pane(which)->Picture())));
         QCOMPARE(seen.pixelColor(235, 5), QColor(Qt::white));         // white where nothing is drawn
-        QCOMPARE(seen.pixelColor(40, 35), fixtures::TSampleDrawing::red());
+        QCOMPARE(seen.pixelColor(40, 35), fixtures::SampleDrawing::red());
     } else {
         QVERIFY2(targets.contains(ownType), qPrintable(targets.join(' ')));
         QVERIFY(!targets.contains("image/png"));
-        const TXclipResult placed = xclip({"-t", ownType, "-o"});
+        const XclipResult placed = xclip({"-t", ownType, "-o"});
         QCOMPARE(placed.exitCode, 0);
         QCOMPARE(placed.output, bytes);
     }
@@ -304,7 +304,7 @@ void ClipboardTest::iconFailsAfterTheClipboardWasEmptied()
     QImage pixels = testPattern(QSize(16, 16), QImage::Format_ARGB32);
     for (const QString which : {"source", "result"}) {
         for (const bool cutting : {false, true}) {
-            pane(which)->Picture().setGraphic(std::make_unique<TIcon>(pixels));
+            pane(which)->Picture().setGraphic(std::make_unique<Icon>(pixels));
             otherProgramPlaces("UTF8_STRING", "avant");
             try {
                 cutting ? cut(which) : copy(which);
@@ -315,7 +315,7 @@ void ClipboardTest::iconFailsAfterTheClipboardWasEmptied()
             QTRY_VERIFY(clipboardTargets().isEmpty());
             // The error ended Couper before it emptied the pane.
             QVERIFY(pane(which)->Picture().hasGraphic());
-            QCOMPARE(pane(which)->Picture().graphic()->kind(), TGraphicKind::Icon);
+            QCOMPARE(pane(which)->Picture().graphic()->kind(), GraphicKind::Icon);
         }
     }
 }
@@ -351,9 +351,9 @@ void ClipboardTest::cutThenPasteRestoresAnEqualRaster()
     cut(which);
     QVERIFY(!pane(which)->Picture().hasGraphic());
     paste(which);
-    const TGraphic* graphic = pane(which)->Picture().graphic();
+    const Graphic* graphic = pane(which)->Picture().graphic();
     QVERIFY(graphic);
-    QCOMPARE(graphic->kind(), TGraphicKind::Bitmap);  // a JPEG picture comes back as a raster
+    QCOMPARE(graphic->kind(), GraphicKind::Bitmap);  // a JPEG picture comes back as a raster
     QVERIFY(samePixels(graphic->toImage(), pixels));
 
     // What one pane placed, the other pane takes.

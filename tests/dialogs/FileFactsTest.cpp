@@ -69,7 +69,7 @@ void FileFactsTest::namesAndFormats()
     QFETCH(QString, extension);
     QFETCH(QString, format);
 
-    const TFileFacts facts = fileFactsOf(fileName, QSize(10, 20));
+    const FileFacts facts = fileFactsOf(fileName, QSize(10, 20));
     QCOMPARE(facts.name, name);
     QCOMPARE(facts.folder, folder);
     QCOMPARE(facts.extension, extension);
@@ -99,7 +99,7 @@ void FileFactsTest::sizes()
 
 void FileFactsTest::pictureSizeIsTakenAsGiven()
 {
-    const TFileFacts facts = fileFactsOf(QStringLiteral("/nowhere/x.jpg"), QSize(0, 768));
+    const FileFacts facts = fileFactsOf(QStringLiteral("/nowhere/x.jpg"), QSize(0, 768));
     QCOMPARE(facts.width, 0);
     QCOMPARE(facts.height, 768);
 }
@@ -124,7 +124,7 @@ void FileFactsTest::modificationDates()
     }
     // Odd seconds survive too: no two-second rounding.
     QCOMPARE(FileModifiedDate(path), moment);
-    const TFileFacts facts = fileFactsOf(path, QSize(1, 1));
+    const FileFacts facts = fileFactsOf(path, QSize(1, 1));
     QVERIFY(facts.modified.has_value());
     QCOMPARE(facts.modified->date(), moment.date());
     QCOMPARE(dateLabelText(facts), QLocale::system().toString(moment.date(), QLocale::ShortFormat));
@@ -134,7 +134,7 @@ void FileFactsTest::missingFile()
 {
     const QString path = dir_.filePath(QStringLiteral("gone.jpg"));
     QCOMPARE(FileSizeOf(path), qint64(0));
-    const TFileFacts facts = fileFactsOf(path, QSize(5, 5));
+    const FileFacts facts = fileFactsOf(path, QSize(5, 5));
     QCOMPARE(facts.size, qint64(0));
     QVERIFY(!facts.modified.has_value());
     try {

@@ -118,11 +118,11 @@ void HelpTest::helpIconOpensTheIndex()
     QTest::mouseClick(main_->Image33, Qt::LeftButton, {}, QPoint(16, 16));
     THHComp& help = *main_->HHComp1;
     QVERIFY(help.viewer() && help.viewer()->isVisible());
-    QCOMPARE(shownPage(help), QDir(helpFolder()).filePath(THelpViewer::kIndexPage));
+    QCOMPARE(shownPage(help), QDir(helpFolder()).filePath(HelpViewer::kIndexPage));
     QCOMPARE(help.viewer()->browser()->documentTitle(), QStringLiteral("Index"));
 
     // F1 afterwards brings the same viewer to the start page.
-    THelpViewer* viewer = help.viewer();
+    HelpViewer* viewer = help.viewer();
     QTest::keyClick(main_->windowHandle(), Qt::Key_F1);
     QCOMPARE(help.viewer(), viewer);
     QCOMPARE(QFileInfo(shownPage(help)).fileName(), QStringLiteral("index.html"));
@@ -131,7 +131,7 @@ void HelpTest::helpIconOpensTheIndex()
 void HelpTest::endingTheProgramClosesHelpWindows()
 {
     QTest::keyClick(main_->windowHandle(), Qt::Key_F1);
-    QPointer<THelpViewer> viewer = main_->HHComp1->viewer();
+    QPointer<HelpViewer> viewer = main_->HHComp1->viewer();
     QVERIFY(viewer && viewer->isVisible());
     DestroyWindowSet();
     QVERIFY(!viewer || !viewer->isVisible());
@@ -142,7 +142,7 @@ void HelpTest::endingTheProgramClosesHelpWindows()
 void HelpTest::unknownContextIsTheViewersOwnMessage()
 {
     main_->HHComp1->DisplayContext(42);
-    THelpViewer* viewer = main_->HHComp1->viewer();
+    HelpViewer* viewer = main_->HHComp1->viewer();
     QVERIFY(viewer && viewer->isVisible());
     QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("42")));
 }

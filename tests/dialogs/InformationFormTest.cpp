@@ -84,7 +84,7 @@ void InformationFormTest::setSource(const QSize& size, const QString& fileName)
 {
     QImage image(size, QImage::Format_RGB888);
     image.fill(Qt::darkCyan);
-    main_->Image1->Picture().setGraphic(std::make_unique<TBitmap>(size.isEmpty() ? QImage() : image));
+    main_->Image1->Picture().setGraphic(std::make_unique<Bitmap>(size.isEmpty() ? QImage() : image));
     main_->OpenDialogJPG.fileName = fileName;
 }
 

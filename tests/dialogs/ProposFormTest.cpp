@@ -17,7 +17,7 @@
 namespace {
 
 // A clock the test moves by hand: it records what the fader asks for.
-class TStepClock : public TFaderClock {
+class StepClock : public FaderClock {
 public:
     void schedule(TTextFader&, int delayMs) override
     {
@@ -60,7 +60,7 @@ private slots:
     void linkClickOpensItsAddress();
 
 private:
-    TStepClock* useStepClock(TTextFader& fader);
+    StepClock* useStepClock(TTextFader& fader);
 
     TPrincipalForm* main_ = nullptr;
     TProposForm* form_ = nullptr;
@@ -78,10 +78,10 @@ void ProposFormTest::cleanup()
     DestroyWindowSet();
 }
 
-TStepClock* ProposFormTest::useStepClock(TTextFader& fader)
+StepClock* ProposFormTest::useStepClock(TTextFader& fader)
 {
-    auto clock = std::make_unique<TStepClock>();
-    TStepClock* raw = clock.get();
+    auto clock = std::make_unique<StepClock>();
+    StepClock* raw = clock.get();
     fader.setClock(std::move(clock));
     return raw;
 }
@@ -89,7 +89,7 @@ TStepClock* ProposFormTest::useStepClock(TTextFader& fader)
 void ProposFormTest::faderHoldsEachLineThenCrossFades()
 {
     TTextFader fader;
-    TStepClock* clock = useStepClock(fader);
+    StepClock* clock = useStepClock(fader);
     fader.setLines({"un", "deux", "trois"});
     fader.show();
     QCOMPARE(clock->asked, std::vector<int>{1250});
@@ -118,7 +118,7 @@ void ProposFormTest::faderHoldsEachLineThenCrossFades()
 void ProposFormTest::faderCyclesWithoutEnd()
 {
     TTextFader fader;
-    TStepClock* clock = useStepClock(fader);
+    StepClock* clock = useStepClock(fader);
     fader.setLines({"a", "b", "c"});
     fader.show();
     QList<int> shown;
@@ -134,7 +134,7 @@ void ProposFormTest::faderCyclesWithoutEnd()
 void ProposFormTest::faderStopsWhenHidden()
 {
     TTextFader fader;
-    TStepClock* clock = useStepClock(fader);
+    StepClock* clock = useStepClock(fader);
     fader.setLines({"a", "b"});
     QVERIFY(!clock->pending);  // not shown yet
     fader.show();

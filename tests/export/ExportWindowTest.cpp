@@ -33,14 +33,14 @@
 namespace {
 
 // A picture with some detail, so that the JPEG data depends on the quality.
-TPicture patternPicture(int width, int height)
+Picture patternPicture(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256));
-    TPicture picture;
-    picture.setGraphic(std::make_unique<TBitmap>(image));
+    Picture picture;
+    picture.setGraphic(std::make_unique<Bitmap>(image));
     return picture;
 }
 
@@ -62,7 +62,7 @@ int run(const QString& program, const QStringList& arguments, QByteArray* output
 }
 
 // What cjpeg makes of the rendered pixels at this quality.
-QByteArray cjpegBytes(const TPicture& source, int quality, const QString& folder)
+QByteArray cjpegBytes(const Picture& source, int quality, const QString& folder)
 {
     const QImage pixels = renderOnWhite(source).convertToFormat(QImage::Format_RGB888);
     const QString ppm = folder + QStringLiteral("/oracle.ppm");
@@ -80,7 +80,7 @@ QByteArray cjpegBytes(const TPicture& source, int quality, const QString& folder
 }
 
 // Answers the next save dialog with a path, noting what it proposed.
-struct TDialogSeen {
+struct DialogSeen {
     QString proposedName;
     QString folder;
     QString title;
@@ -88,7 +88,7 @@ struct TDialogSeen {
     bool shown = false;
 };
 
-void answerSaveDialog(const QString& path, TDialogSeen* seen = nullptr, int timeoutMs = 10000)
+void answerSaveDialog(const QString& path, DialogSeen* seen = nullptr, int timeoutMs = 10000)
 {
     whenModalShown([path, seen](QWidget* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -123,16 +123,16 @@ void answerYesToQuestion(int triesLeft = 250)
 }
 
 // A folder nobody may write into, root included.
-class TLockedFolder {
+class LockedFolder {
 public:
-    explicit TLockedFolder(const QString& path) : path_(path)
+    explicit LockedFolder(const QString& path) : path_(path)
     {
         if (geteuid() == 0)
             locked_ = run(QStringLiteral("chattr"), {QStringLiteral("+i"), path_}) == 0;
         else
             locked_ = QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
     }
-    ~TLockedFolder()
+    ~LockedFolder()
     {
         if (geteuid() == 0)
             run(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
@@ -145,7 +145,7 @@ private:
     bool locked_ = false;
 };
 
-struct TDrawnImage {
+struct DrawnImage {
     QString name;
     int x;
     int y;
@@ -154,11 +154,11 @@ struct TDrawnImage {
 };
 
 // The image drawings of the page content, in order.
-QList<TDrawnImage> drawnImages(const QByteArray& pdf)
+QList<DrawnImage> drawnImages(const QByteArray& pdf)
 {
     static const QRegularExpression draw(
         QStringLiteral("q\n(\\d+) 0 0 (\\d+) (-?\\d+) (-?\\d+) cm\n/(\\w+) Do\nQ\n"));
-    QList<TDrawnImage> images;
+    QList<DrawnImage> images;
     auto it = draw.globalMatch(QString::fromLatin1(pdf));
     while (it.hasNext()) {
         const auto m = it.next();
@@ -197,7 +197,7 @@ private slots:
 
 private:
     TPrincipalFormBis* window() const { return Windows().PrincipalFormBis; }
-    void exportTo(const QString& path, TDialogSeen* seen = nullptr);
+    void exportTo(const QString& path, DialogSeen* seen = nullptr);
 
     QTemporaryDir folder_;
 };
@@ -223,7 +223,7 @@ void ExportWindowTest::init()
     QDir(folder_.path()).mkpath(QStringLiteral("photos"));
 }
 
-void ExportWindowTest::exportTo(const QString& path, TDialogSeen* seen)
+void ExportWindowTest::exportTo(const QString& path, DialogSeen* seen)
 {
     answerSaveDialog(path, seen);
     window()->Image18Click();
@@ -243,7 +243,7 @@ void ExportWindowTest::layout()
     QVERIFY(w->Image2->Center() && w->Image2->Proportional() && w->Image2->Stretch());
 
     const struct {
-        TClickableIcon* icon;
+        ClickableIcon* icon;
         const char* name;
         const char* resource;
         const char* hint;
@@ -294,7 +294,7 @@ void ExportWindowTest::reportPage()
     QCOMPARE(w->PRPage1.Width(), 794);
     QCOMPARE(w->PRPage1.Height(), 1123);
     QCOMPARE(w->PRPage1.MarginTop(), 32);
-    QCOMPARE(w->PRGridPanel1.BoundsRect(), (TRect{33, 33, 761, 1090}));
+    QCOMPARE(w->PRGridPanel1.BoundsRect(), (Rect{33, 33, 761, 1090}));
     QCOMPARE(w->PRGridPanel1.ColCount(), 1);
     QCOMPARE(w->PRGridPanel1.RowCount(), 1);
     for (int k = 1; k <= TPrincipalFormBis::kSlotCount; ++k) {
@@ -354,7 +354,7 @@ void ExportWindowTest::sliderLabelsAndFocus()
 void ExportWindowTest::closingEmptiesTheResult()
 {
     TPrincipalFormBis* w = window();
-    const TPicture source = patternPicture(40, 30);
+    const Picture source = patternPicture(40, 30);
     w->Image1->setPicture(&source);
     w->show();
     w->Image20Click();
@@ -367,7 +367,7 @@ void ExportWindowTest::closingEmptiesTheResult()
 void ExportWindowTest::rightClickCloses()
 {
     TPrincipalFormBis* w = window();
-    const TPicture source = patternPicture(40, 30);
+    const Picture source = patternPicture(40, 30);
     w->Image1->setPicture(&source);
     for (QPoint at : {QPoint(100, 100), QPoint(500, 200), QPoint(100, 410), QPoint(340, 10)}) {
         w->show();
@@ -382,7 +382,7 @@ void ExportWindowTest::rightClickCloses()
 void ExportWindowTest::multiplierOpensTheWindow()
 {
     TPrincipalForm* principal = Windows().PrincipalForm;
-    const TPicture source = patternPicture(64, 48);
+    const Picture source = patternPicture(64, 48);
     principal->Image1->setPicture(&source);
     bool seen = false;
     whenModalShown([&](QWidget* dialog) {
@@ -400,7 +400,7 @@ void ExportWindowTest::multiplierOpensTheWindow()
 void ExportWindowTest::convertirMakesAnUnencodedJpeg()
 {
     TPrincipalFormBis* w = window();
-    const TPicture source = patternPicture(120, 90);
+    const Picture source = patternPicture(120, 90);
     w->Image1->setPicture(&source);
     w->show();
     w->TrackBarCOMPRESS->setPosition(37);
@@ -422,13 +422,13 @@ void ExportWindowTest::effacerAndEmptyPanes()
     // No source: Convertir does nothing; no result: Enregistrer opens no dialog.
     w->Image20Click();
     QVERIFY(!w->Image2->Picture().hasGraphic());
-    TDialogSeen seen;
+    DialogSeen seen;
     answerSaveDialog(QString(), &seen, 300);
     w->Image18Click();
     QTest::qWait(500);
     QVERIFY(!seen.shown);
 
-    const TPicture source = patternPicture(20, 20);
+    const Picture source = patternPicture(20, 20);
     w->Image1->setPicture(&source);
     w->Image20Click();
     w->Image8Click();
@@ -469,7 +469,7 @@ void ExportWindowTest::exportCopies()
 {
     QFETCH(int, copies);
     TPrincipalFormBis* w = window();
-    const TPicture source = patternPicture(217, 217);
+    const Picture source = patternPicture(217, 217);
     w->Image1->setPicture(&source);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -477,7 +477,7 @@ void ExportWindowTest::exportCopies()
     w->TrackBarPRINT->setPosition(copies);
 
     const QString target = folder_.filePath(QStringLiteral("photos/export-%1.pdf").arg(copies));
-    TDialogSeen seen;
+    DialogSeen seen;
     exportTo(target, &seen);
     QVERIFY(seen.shown);
     QCOMPARE(seen.proposedName, QStringLiteral("vacances.pdf"));
@@ -495,11 +495,11 @@ void ExportWindowTest::exportCopies()
 
     // One image object per filled slot, in slot order, at the slot's box.
     const QByteArray pdf = readAll(target);
-    const QList<TDrawnImage> images = drawnImages(pdf);
+    const QList<DrawnImage> images = drawnImages(pdf);
     QCOMPARE(images.size(), copies);
     QSet<QString> names;
     for (int k = 1; k <= copies; ++k) {
-        const TDrawnImage& image = images[k - 1];
+        const DrawnImage& image = images[k - 1];
         static const int kColumns[] = {53, 288, 523};
         static const int kRows[] = {825, 585, 345, 105};
         QCOMPARE(image.x, kColumns[(k - 1) % 3]);
@@ -528,7 +528,7 @@ void ExportWindowTest::exportCopies()
 void ExportWindowTest::embeddedBytesFollowTheLastConvertir()
 {
     TPrincipalFormBis* w = window();
-    const TPicture source = patternPicture(300, 200);
+    const Picture source = patternPicture(300, 200);
     w->Image1->setPicture(&source);
     w->show();
     w->TrackBarCOMPRESS->setPosition(5);
@@ -563,13 +563,13 @@ void ExportWindowTest::embeddedBytesFollowTheLastConvertir()
 void ExportWindowTest::cancelWritesNothingButFillsSlots()
 {
     TPrincipalFormBis* w = window();
-    const TPicture source = patternPicture(50, 50);
+    const Picture source = patternPicture(50, 50);
     w->Image1->setPicture(&source);
     w->show();
     w->Image20Click();
     w->TrackBarPRINT->setPosition(4);
     const QStringList before = QDir(folder_.filePath(QStringLiteral("photos"))).entryList(QDir::Files);
-    TDialogSeen seen;
+    DialogSeen seen;
     answerSaveDialog(QString(), &seen);
     w->Image18Click();
     QVERIFY(seen.shown);
@@ -587,7 +587,7 @@ void ExportWindowTest::cancelWritesNothingButFillsSlots()
 void ExportWindowTest::failedWriteLeavesTheOldFile()
 {
     TPrincipalFormBis* w = window();
-    const TPicture source = patternPicture(50, 50);
+    const Picture source = patternPicture(50, 50);
     w->Image1->setPicture(&source);
     w->show();
     w->Image20Click();
@@ -599,7 +599,7 @@ void ExportWindowTest::failedWriteLeavesTheOldFile()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old content");
     }
-    TLockedFolder lock(folder_.filePath(QStringLiteral("locked")));
+    LockedFolder lock(folder_.filePath(QStringLiteral("locked")));
     if (!lock.locked() || QFile(folder_.filePath(QStringLiteral("locked/probe"))).open(QIODevice::WriteOnly))
         QSKIP("the folder cannot be locked here");
 

@@ -84,8 +84,8 @@ class JpegCodecTest : public QObject {
     // What Enregistrer writes: the picture rendered on white, encoded at quality q.
     QByteArray savedFile(const QImage& source, int quality)
     {
-        TPicture picture;
-        picture.setGraphic(std::make_unique<TBitmap>(source));
+        Picture picture;
+        picture.setGraphic(std::make_unique<Bitmap>(source));
         TJPEGImage jpeg;
         jpeg.assignRaster(renderOnWhite(picture));
         jpeg.setCompressionQuality(quality);
@@ -134,7 +134,7 @@ private slots:
         jpeg.setProgressiveEncoding(true);
         const QByteArray file = toBytes(jpeg.codedBytes());
         QVERIFY(jpeg.data()->grayscale);
-        const TJpegHeader header = readJpegHeader(jpeg.codedBytes().data(), jpeg.codedBytes().size());
+        const JpegHeader header = readJpegHeader(jpeg.codedBytes().data(), jpeg.codedBytes().size());
         QVERIFY(header.grayscale);
         QVERIFY(header.progressive);
         // cjpeg's -grayscale on the same RGB input takes the same steps.
@@ -200,7 +200,7 @@ private slots:
         file.truncate(qsizetype(file.size() * keep));
 
         TJPEGImage jpeg;
-        jpeg.setPixelFormat(eightBit ? TJPEGPixelFormat::Bits8 : TJPEGPixelFormat::Bits24);
+        jpeg.setPixelFormat(eightBit ? JpegPixelFormat::Bits8 : JpegPixelFormat::Bits24);
         jpeg.setGrayscale(grayscale);
         jpeg.loadFromBytes(toVector(file));
         QCOMPARE(jpeg.width(), 203);
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(low.data() != high.data());
 
         // Copies share the holder, take the raster (pixels shared), quality and grayscale.
-        std::unique_ptr<TGraphic> lowCopy = low.clone(), highCopy = high.clone();
+        std::unique_ptr<Graphic> lowCopy = low.clone(), highCopy = high.clone();
         auto& lowJpeg = static_cast<TJPEGImage&>(*lowCopy);
         auto& highJpeg = static_cast<TJPEGImage&>(*highCopy);
         QCOMPARE(lowJpeg.data(), low.data());
@@ -354,8 +354,8 @@ private slots:
         QVERIFY(!jpeg.grayscale());
         QVERIFY(!jpeg.progressiveEncoding());
         QVERIFY(jpeg.smoothing());
-        QVERIFY(jpeg.performance() == TJPEGPerformance::BestQuality);
-        QVERIFY(jpeg.scale() == TJPEGScale::FullSize);
+        QVERIFY(jpeg.performance() == JpegPerformance::BestQuality);
+        QVERIFY(jpeg.scale() == JpegScale::FullSize);
         QVERIFY(jpeg.data()->bytes.empty());
         try {
             jpeg.setWidth(10);
@@ -373,7 +373,7 @@ private slots:
 
         // Scaled decoding reports the scaled size before decoding.
         TJPEGImage scaled;
-        scaled.setScale(TJPEGScale::Quarter);
+        scaled.setScale(JpegScale::Quarter);
         scaled.loadFromBytes(toVector(oracle::cjpeg(oracle::testPicture(99, 50), 80)));
         QCOMPARE(QSize(scaled.width(), scaled.height()), QSize(25, 13));
         QCOMPARE(scaled.toImage().size(), QSize(25, 13));

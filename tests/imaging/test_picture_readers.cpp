@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(TGraphicKind)
+Q_DECLARE_METATYPE(GraphicKind)
 
 #define compareImages(actual, expected)                                   \
     do {                                                                  \
@@ -36,33 +36,33 @@ class PictureReadersTest : public QObject {
         return path;
     }
 
-    static QImage rgbOf(const TGraphic& graphic) { return oracle::asRgb888(graphic.toImage()); }
+    static QImage rgbOf(const Graphic& graphic) { return oracle::asRgb888(graphic.toImage()); }
 
 private slots:
     void readsByExtension_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<TGraphicKind>("kind");
+        QTest::addColumn<GraphicKind>("kind");
         QTest::addColumn<QString>("formatName");
-        QTest::newRow("bmp") << "a.bmp" << TGraphicKind::Bitmap << "";
-        QTest::newRow("dib: a bitmap by another name") << "a.dib" << TGraphicKind::Bitmap << "";
-        QTest::newRow("rle") << "a.rle" << TGraphicKind::Bitmap << "";
-        QTest::newRow("png") << "a.png" << TGraphicKind::Raster << "PNG";
-        QTest::newRow("PNG in capitals") << "B.PNG" << TGraphicKind::Raster << "PNG";
-        QTest::newRow("tif") << "a.tif" << TGraphicKind::Raster << "TIFF";
-        QTest::newRow("tiff") << "a.TiFf" << TGraphicKind::Raster << "TIFF";
-        QTest::newRow("ppm") << "a.ppm" << TGraphicKind::Raster << "Portable Map";
+        QTest::newRow("bmp") << "a.bmp" << GraphicKind::Bitmap << "";
+        QTest::newRow("dib: a bitmap by another name") << "a.dib" << GraphicKind::Bitmap << "";
+        QTest::newRow("rle") << "a.rle" << GraphicKind::Bitmap << "";
+        QTest::newRow("png") << "a.png" << GraphicKind::Raster << "PNG";
+        QTest::newRow("PNG in capitals") << "B.PNG" << GraphicKind::Raster << "PNG";
+        QTest::newRow("tif") << "a.tif" << GraphicKind::Raster << "TIFF";
+        QTest::newRow("tiff") << "a.TiFf" << GraphicKind::Raster << "TIFF";
+        QTest::newRow("ppm") << "a.ppm" << GraphicKind::Raster << "Portable Map";
     }
     void readsByExtension()
     {
         QFETCH(QString, name);
-        QFETCH(TGraphicKind, kind);
+        QFETCH(GraphicKind, kind);
         QFETCH(QString, formatName);
         const QImage pixels = oracle::testPicture(37, 23, 5);
         const auto graphic = readPictureFile(make(name, pixels).toStdString());
         QVERIFY(graphic->kind() == kind);
-        if (kind == TGraphicKind::Raster)
-            QCOMPARE(static_cast<const TRasterGraphic&>(*graphic).formatName(), formatName);
+        if (kind == GraphicKind::Raster)
+            QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), formatName);
         compareImages(rgbOf(*graphic), pixels);
     }
 
@@ -90,7 +90,7 @@ private slots:
         const QByteArray file = oracle::cjpeg(oracle::testPicture(30, 20), 80);
         oracle::writeFile(path, file);
         const auto graphic = readPictureFile(path.toStdString());
-        QVERIFY(graphic->kind() == TGraphicKind::Jpeg);
+        QVERIFY(graphic->kind() == GraphicKind::Jpeg);
         const auto& jpeg = static_cast<const TJPEGImage&>(*graphic);
         QCOMPARE(jpeg.data()->bytes.size(), size_t(file.size()));
         QVERIFY(!jpeg.hasRaster());
@@ -171,15 +171,15 @@ private slots:
     void transparentPixelsRenderWhite_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<TGraphicKind>("kind");
-        QTest::newRow("gif") << "t.gif" << TGraphicKind::Raster;
-        QTest::newRow("png") << "t.png" << TGraphicKind::Raster;
-        QTest::newRow("ico") << "t.ico" << TGraphicKind::Icon;
+        QTest::addColumn<GraphicKind>("kind");
+        QTest::newRow("gif") << "t.gif" << GraphicKind::Raster;
+        QTest::newRow("png") << "t.png" << GraphicKind::Raster;
+        QTest::newRow("ico") << "t.ico" << GraphicKind::Icon;
     }
     void transparentPixelsRenderWhite()
     {
         QFETCH(QString, name);
-        QFETCH(TGraphicKind, kind);
+        QFETCH(GraphicKind, kind);
         // A red square whose black pixels ImageMagick makes transparent.
         QImage pixels(16, 16, QImage::Format_RGB888);
         pixels.fill(qRgb(200, 0, 0));
@@ -187,7 +187,7 @@ private slots:
             pixels.setPixel(i, i, qRgb(0, 0, 0));
         const QString path = make(name, pixels, {"-transparent", "black"});
 
-        TPicture picture;
+        Picture picture;
         picture.loadFromFile(path.toStdString());
         QVERIFY(picture.graphic()->kind() == kind);
         const QImage own = picture.graphic()->toImage();
@@ -201,21 +201,21 @@ private slots:
         QCOMPARE(rendered.pixel(4, 3), qRgb(200, 0, 0));
 
         if (name.endsWith(".gif"))
-            QCOMPARE(static_cast<const TRasterGraphic&>(*picture.graphic()).fileBytes(), oracle::readFile(path));
+            QCOMPARE(static_cast<const RasterGraphic&>(*picture.graphic()).fileBytes(), oracle::readFile(path));
         if (name.endsWith(".png"))
-            QVERIFY(static_cast<const TRasterGraphic&>(*picture.graphic()).fileBytes().isEmpty());
+            QVERIFY(static_cast<const RasterGraphic&>(*picture.graphic()).fileBytes().isEmpty());
     }
 
     void renderingAnOpaqueRasterSharesIt()
     {
-        TPicture picture;
+        Picture picture;
         const QImage pixels = oracle::testPicture(20, 10);
-        picture.setGraphic(std::make_unique<TBitmap>(pixels));
+        picture.setGraphic(std::make_unique<Bitmap>(pixels));
         const QImage rendered = renderOnWhite(picture);
         QCOMPARE(rendered.constBits(), pixels.constBits());
 
         // Other formats are drawn, with the same result.
-        picture.setGraphic(std::make_unique<TBitmap>(pixels.convertToFormat(QImage::Format_RGB32)));
+        picture.setGraphic(std::make_unique<Bitmap>(pixels.convertToFormat(QImage::Format_RGB32)));
         compareImages(renderOnWhite(picture), pixels);
 
         picture.clear();

@@ -109,12 +109,12 @@ void answerMessageBox(std::shared_ptr<QString> text, QMessageBox::StandardButton
     });
 }
 
-void click(TClickableIcon* icon)
+void click(ClickableIcon* icon)
 {
     QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(16, 16));
 }
 
-const TGraphic* graphicOf(TImageAdapter* pane) { return pane->Picture().graphic(); }
+const Graphic* graphicOf(TImageAdapter* pane) { return pane->Picture().graphic(); }
 
 } // namespace
 
@@ -161,7 +161,7 @@ class PrincipalPicturesTest : public QObject {
 
     void setSource(const QImage& pixels)
     {
-        form()->Image1->Picture().setGraphic(std::make_unique<TBitmap>(pixels));
+        form()->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
     }
 
 private slots:
@@ -197,8 +197,8 @@ private slots:
         QCOMPARE(answer->shownAt, form()->frameGeometry().topLeft() + QPoint(52, 40));
         QCOMPARE(form()->OpenDialogJPG.fileName, file);
 
-        const TGraphic* graphic = graphicOf(form()->Image1);
-        QVERIFY(graphic && graphic->kind() == TGraphicKind::Bitmap);
+        const Graphic* graphic = graphicOf(form()->Image1);
+        QVERIFY(graphic && graphic->kind() == GraphicKind::Bitmap);
         compareImages(graphic->toImage(), oracle::djpeg(oracle::readFile(file)));
         QCOMPARE(form()->TrackBarCOMPRESS->position(), 80);
         QCOMPARE(form()->LabelCOMPRESSION->text(), QString("80 %"));
@@ -211,7 +211,7 @@ private slots:
         const QString file = path("plan.png");
         oracle::run("convert", {"ppm:-", "png:" + file}, oracle::toPnm(oracle::testPicture(20, 10)));
         QCOMPARE(open(file), QString());
-        QVERIFY(graphicOf(form()->Image1)->kind() == TGraphicKind::Raster);
+        QVERIFY(graphicOf(form()->Image1)->kind() == GraphicKind::Raster);
     }
 
     void openCancelledStillResets()
@@ -284,13 +284,13 @@ private slots:
         setSource(pixels);
         form()->TrackBarCOMPRESS->setPosition(5);
         click(form()->Image20);
-        const TPicture low = form()->Image2->Picture();
+        const Picture low = form()->Image2->Picture();
         form()->TrackBarCOMPRESS->setPosition(95);
         click(form()->Image20);
-        const TPicture high = form()->Image2->Picture();
+        const Picture high = form()->Image2->Picture();
 
-        for (const TPicture* picture : {&low, &high}) {
-            QVERIFY(picture->graphic()->kind() == TGraphicKind::Jpeg);
+        for (const Picture* picture : {&low, &high}) {
+            QVERIFY(picture->graphic()->kind() == GraphicKind::Jpeg);
             const auto& jpeg = static_cast<const TJPEGImage&>(*picture->graphic());
             QVERIFY(jpeg.data()->bytes.empty());
             QVERIFY(!jpeg.grayscale());
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(resultJpeg.data(), static_cast<const TJPEGImage&>(*high.graphic()).data());
         QCOMPARE(static_cast<TJPEGImage&>(*low.graphic()).compressionQuality(), 5);
 
-        auto bytesOf = [](const TPicture& p) {
+        auto bytesOf = [](const Picture& p) {
             const auto& bytes = static_cast<TJPEGImage&>(*p.graphic()).codedBytes();
             return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         };
@@ -314,7 +314,7 @@ private slots:
     {
         setSource(oracle::testPicture(5, 5));
         click(form()->Image20);
-        const TGraphic* before = graphicOf(form()->Image2);
+        const Graphic* before = graphicOf(form()->Image2);
         form()->Image1->Picture().clear();
         click(form()->Image20);
         QCOMPARE(graphicOf(form()->Image2), before);
@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(error, errorBoxText("Impossible de créer le fichier " + target));
         QVERIFY(!QFileInfo::exists(target));
         // The result pane already holds the new JPEG picture.
-        QVERIFY(graphicOf(form()->Image2) && graphicOf(form()->Image2)->kind() == TGraphicKind::Jpeg);
+        QVERIFY(graphicOf(form()->Image2) && graphicOf(form()->Image2)->kind() == GraphicKind::Jpeg);
     }
 
     void emptySourceSavesAnEmptyFile()
@@ -450,8 +450,8 @@ private slots:
         const QImage pixels = oracle::testPicture(12, 8);
         setSource(pixels);
         click(form()->Image26);
-        const TGraphic* copy = graphicOf(form()->Image2);
-        QVERIFY(copy && copy->kind() == TGraphicKind::Bitmap && copy != graphicOf(form()->Image1));
+        const Graphic* copy = graphicOf(form()->Image2);
+        QVERIFY(copy && copy->kind() == GraphicKind::Bitmap && copy != graphicOf(form()->Image1));
         compareImages(copy->toImage(), pixels);
         setSource(oracle::testPicture(12, 8, 99));
         click(form()->Image26);

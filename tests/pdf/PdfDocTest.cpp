@@ -32,7 +32,7 @@ struct DocFixture : ::testing::Test {
     }
     std::string ObjectText(int number)
     {
-        TPdfMemoryStream out;
+        PdfMemoryStream out;
         doc.Xref()->ObjectAt(number)->WriteValue(out);
         return out.Bytes();
     }
@@ -189,7 +189,7 @@ TEST_F(DocFixture, CatalogKeyOrder)
     root->SetNonFullScreenPageMode(TPdfPageMode::pmUseThumbs);
     root->SetViewerPreference({TPdfViewerPreference::vpHideMenubar, TPdfViewerPreference::vpCenterWindow});
     EXPECT_EQ(doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->ElementCount(), 3);
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->WriteTo(out);
     EXPECT_EQ(out.Bytes(), Dict({"/NonFullScreenPageMode /UseThumbs", "/HideMenubar true", "/CenterWindow true"}));
     root->SetViewerPreference({});
@@ -211,7 +211,7 @@ TEST_F(DocFixture, FullScreenNonFullScreenModeMakesEmptyPreferences)
 TEST_F(DocFixture, TwoSavesDifferOnlyInModDate)
 {
     int second = 0;
-    doc.SetClock([&] { return TPdfDateTime{2024, 1, 31, 12, 0, second++}; });
+    doc.SetClock([&] { return PdfDateTime{2024, 1, 31, 12, 0, second++}; });
     doc.StartDocument();
     doc.AddPage();
     const std::string first = SaveChecked(doc, "save-1");
@@ -230,7 +230,7 @@ TEST_F(DocFixture, SavingIntoOneStreamTwiceKeepsOneFile)
 {
     Start();
     doc.AddPage();
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     doc.SaveToStream(out);
     const std::string first = out.Bytes();
     doc.SaveToStream(out);
@@ -242,17 +242,17 @@ TEST_F(DocFixture, FileStreamWritesTheSameBytes)
 {
     Start();
     doc.AddPage();
-    TPdfMemoryStream memory;
+    PdfMemoryStream memory;
     doc.SaveToStream(memory);
     const auto file = TestFolder("file-stream") / "out.pdf";
     {
-        TPdfFileStream out(file.string());
+        PdfFileStream out(file.string());
         doc.SaveToStream(out);
         out.Close();
     }
     EXPECT_TRUE(ReadFile(file) == memory.Bytes());
     CheckWithOutsideTools(file);
-    EXPECT_THROW(TPdfFileStream("/nonexistent-folder/x.pdf"), EFCreateError);
+    EXPECT_THROW(PdfFileStream("/nonexistent-folder/x.pdf"), EFCreateError);
 }
 
 TEST_F(DocFixture, XrefLineForms)
@@ -261,7 +261,7 @@ TEST_F(DocFixture, XrefLineForms)
     TPdfXref& xref = *doc.Xref();
     xref.EntryAt(1).ByteOffset = 1234567;
     xref.EntryAt(2).ByteOffset = 12345678901LL;
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     xref.WriteTo(out);
     EXPECT_EQ(out.Bytes(), "xref\r\n0 4\r\n"
                            "0000000000 65535 f\r\n"
@@ -350,7 +350,7 @@ TEST(PdfDocErrors, MessagesWithoutOpenDocument)
             EXPECT_STREQ(e.what(), message);
         }
     };
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     expect([&] { doc.GetCanvas(); }, "GetCanvas --Document is null");
     expect([&] { doc.GetInfo(); }, "GetInfo --this method can not use this state..");
     expect([&] { doc.GetRoot(); }, "GetRoot --this method can not use this state..");
@@ -383,7 +383,7 @@ TEST(PdfDocLifecycle, StartingAgainForgetsThePage)
     doc.StartDocument();
     doc.AddPage();
     doc.StartDocument();
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     EXPECT_THROW(doc.SaveToStream(out), EPdfInvalidOperation);
     doc.AddPage();
     doc.SaveToStream(out);

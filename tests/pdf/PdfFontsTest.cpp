@@ -26,7 +26,7 @@ TEST_F(FontFixture, FirstFontIsHelveticaF0)
     TPdfFont* arial = doc.GetFont("Arial");
     EXPECT_EQ(arial->Dictionary()->ObjectNumber(), 6);
     EXPECT_EQ(Written(*static_cast<TPdfObject*>(arial->Dictionary())), "6 0 R");
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     arial->Dictionary()->WriteValue(out);
     EXPECT_EQ(out.Bytes(), "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n"
                            "/LastChar 255\r\n/BaseFont /Helvetica\r\n/Name /F0\r\n>>");

@@ -98,8 +98,8 @@ TEST(PdfJpegImage, EncodesAPictureOnceAndSharesTheBytes)
 
 TEST(PdfJpegImage, RefusesOtherGraphics)
 {
-    TBitmap bitmap(QImage(2, 2, QImage::Format_RGB32));
-    for (TGraphic* graphic : {static_cast<TGraphic*>(&bitmap), static_cast<TGraphic*>(nullptr)}) {
+    Bitmap bitmap(QImage(2, 2, QImage::Format_RGB32));
+    for (Graphic* graphic : {static_cast<Graphic*>(&bitmap), static_cast<Graphic*>(nullptr)}) {
         try {
             TPdfJpegImage().MakeImage(graphic);
             ADD_FAILURE();
@@ -114,7 +114,7 @@ TEST(PdfBitmapImage, RedAndBluePixels)
     QImage pixels(2, 1, QImage::Format_RGB888);
     pixels.setPixel(0, 0, qRgb(255, 0, 0));
     pixels.setPixel(1, 0, qRgb(0, 0, 255));
-    TBitmap bitmap(pixels);
+    Bitmap bitmap(pixels);
     auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
     EXPECT_EQ(Hex(image->Data()), "FF 00 00 00 00 FF");
     EXPECT_EQ(Attributes(*image), "<<\r\n/Length 0\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
@@ -128,7 +128,7 @@ TEST(PdfBitmapImage, ThirtyTwoBitsBecomeRgb)
         QImage pixels(3, 2, format);
         pixels.fill(qRgb(1, 2, 3));
         pixels.setPixel(2, 1, qRgba(250, 128, 7, 255));
-        TBitmap bitmap(pixels);
+        Bitmap bitmap(pixels);
         auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
         EXPECT_EQ(Hex(image->Data()), "01 02 03 01 02 03 01 02 03 01 02 03 01 02 03 FA 80 07");
         EXPECT_EQ(image->Attributes().LookupName("ColorSpace")->Value(), "DeviceRGB");
@@ -145,7 +145,7 @@ TEST(PdfBitmapImage, OneBitBecomesIndexed)
     pixels.fill(0);
     pixels.setPixel(1, 0, 1);
     pixels.setPixel(9, 2, 1);
-    TBitmap bitmap(pixels);
+    Bitmap bitmap(pixels);
     auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
     std::string expected(30, '\0');
     expected[1] = 1;
@@ -170,7 +170,7 @@ TEST(PdfBitmapImage, EightBitPaletteInOrder)
     pixels.setColorTable(palette);
     for (int x = 0; x < 4; ++x)
         pixels.setPixel(x, 0, static_cast<uint>(x * 80));
-    TBitmap bitmap(pixels);
+    Bitmap bitmap(pixels);
     auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
     EXPECT_EQ(Hex(image->Data()), "00 50 A0 F0");
     const std::string space = Written(*image->Attributes().Lookup("ColorSpace"));
@@ -194,7 +194,7 @@ TEST(PdfBitmapImage, IndexedColorSpaceErrors)
 
 TEST(PdfImageCreators, RegistryAndBaseCreator)
 {
-    TBitmap bitmap(QImage(1, 1, QImage::Format_RGB32));
+    Bitmap bitmap(QImage(1, 1, QImage::Format_RGB32));
     for (const char* name : {"Pdf-Gif", "pdf-jpeg", ""}) {
         try {
             MakeImageByCreator(&bitmap, name);

@@ -12,14 +12,14 @@ namespace fs = std::filesystem;
 
 namespace pdftest {
 
-TPdfDateTime FixedTime()
+PdfDateTime FixedTime()
 {
     return {2024, 1, 31, 12, 0, 0};
 }
 
 std::string Written(TPdfObject& object)
 {
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     object.WriteTo(out);
     return out.Bytes();
 }
@@ -88,7 +88,7 @@ void CheckWithOutsideTools(const fs::path& file, const std::vector<std::string>&
 
 std::string SaveChecked(TPdfDoc& doc, const std::string& name, const std::vector<std::string>& jpegs)
 {
-    TPdfMemoryStream out;
+    PdfMemoryStream out;
     doc.SaveToStream(out);
     const fs::path file = TestFolder(name) / (name + ".pdf");
     WriteFile(file, out.Bytes());

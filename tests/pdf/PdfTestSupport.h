@@ -10,7 +10,7 @@
 namespace pdftest {
 
 // 31 January 2024, 12:00:00: the clock of every document in the tests.
-TPdfDateTime FixedTime();
+PdfDateTime FixedTime();
 
 // What an object writes through WriteTo.
 std::string Written(TPdfObject& object);

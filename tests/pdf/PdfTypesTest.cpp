@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Coordinates,
 TEST(PdfDate, TextFromTheClock)
 {
     EXPECT_EQ(PdfDateText(FixedTime), "D:20240131120000");
-    EXPECT_EQ(PdfDateText([] { return TPdfDateTime{2024, 1, 31, 23, 59, 59}; }), "D:20240131235959");
-    EXPECT_EQ(PdfDateText([] { return TPdfDateTime{999, 2, 3, 4, 5, 6}; }), "D:09990203040506");
+    EXPECT_EQ(PdfDateText([] { return PdfDateTime{2024, 1, 31, 23, 59, 59}; }), "D:20240131235959");
+    EXPECT_EQ(PdfDateText([] { return PdfDateTime{999, 2, 3, 4, 5, 6}; }), "D:09990203040506");
     const std::string now = PdfDateText();
     ASSERT_EQ(now.size(), 16u);
     EXPECT_EQ(now.substr(0, 2), "D:");
@@ -162,8 +162,8 @@ TEST(PdfObjects, IndirectAndReferenceForms)
     auto* name = xref.Add(std::make_unique<TPdfName>("Catalog"));
     auto* other = xref.Add(std::make_unique<TPdfNumber>(7));
     EXPECT_EQ(name->ObjectNumber(), 1);
-    EXPECT_EQ(name->ObjectKind(), TPdfObjectKind::okIndirect);
-    TPdfMemoryStream out;
+    EXPECT_EQ(name->ObjectKind(), PdfObjectKind::okIndirect);
+    PdfMemoryStream out;
     other->WriteIndirect(out);
     EXPECT_EQ(out.Bytes(), "2 0 obj\r\n7\r\nendobj\r\n");
     EXPECT_EQ(Written(*name), "1 0 R");
@@ -176,7 +176,7 @@ TEST(PdfObjects, IndirectAndReferenceForms)
         EXPECT_STREQ(e.what(), "internal error wrong object type");
     }
     direct.AssignNumber(0);
-    EXPECT_EQ(direct.ObjectKind(), TPdfObjectKind::okDirect);
+    EXPECT_EQ(direct.ObjectKind(), PdfObjectKind::okDirect);
 }
 
 TEST(PdfObjects, SharedReferenceIsFreedOnce)
@@ -198,7 +198,7 @@ TEST(PdfObjects, SharedReferenceIsFreedOnce)
         array.Append(*shared);
         EXPECT_EQ(Written(array), "[1 0 R 1 0 R ]");
         EXPECT_EQ(array.ItemAt(1), shared);
-        EXPECT_EQ(TPdfArray().Append(TPdfVirtualObject::CreateVirtual(4))->ObjectKind(), TPdfObjectKind::okVirtual);
+        EXPECT_EQ(TPdfArray().Append(TPdfVirtualObject::CreateVirtual(4))->ObjectKind(), PdfObjectKind::okVirtual);
     }
     EXPECT_EQ(xref.ObjectAt(1), shared);
     EXPECT_EQ(shared->TypeOf(), "");

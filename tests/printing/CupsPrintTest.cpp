@@ -3,8 +3,8 @@
 // no scheduler to reach, printing does nothing and says nothing.
 #include "PrintTestSupport.h"
 
-#include "printing/QuickReportImage.h"
-#include "printing/QuickReportImagePlus.h"
+#include "printing/PrintReportImage.h"
+#include "printing/PrintReportImagePlus.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -90,14 +90,14 @@ void CupsPrintTest::printsThroughCups()
 {
     QFETCH(int, count);
     QFETCH(QColor, color);
-    const TPicture picture = solidPicture(3000, 2000, color);
+    const Picture picture = solidPicture(3000, 2000, color);
     const QSet<QString> before = pdfsIn(out_);
     if (count < 0) {
-        TQuickReportImage report;
-        report.QRImage1.setPicture(&picture);
+        TPrintReportImage report;
+        report.PrintImage1.setPicture(&picture);
         report.Print();
     } else {
-        TQuickReportImagePlus report;
+        TPrintReportImagePlus report;
         report.fillSlots(picture, count);
         report.Print();
     }

@@ -6,8 +6,8 @@
 #include "app/WindowSet.h"
 #include "imaging/Bitmap.h"
 #include "imaging/ImageAdapter.h"
-#include "printing/QuickReportImage.h"
-#include "printing/QuickReportImagePlus.h"
+#include "printing/PrintReportImage.h"
+#include "printing/PrintReportImagePlus.h"
 #include "tests/support/ModalHelper.h"
 #include "widgets/ExTrackBar.h"
 
@@ -17,12 +17,12 @@
 
 namespace {
 
-TPicture pictureOf(int width, int height)
+Picture pictureOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(Qt::red);
-    TPicture picture;
-    picture.setGraphic(std::make_unique<TBitmap>(image));
+    Picture picture;
+    picture.setGraphic(std::make_unique<Bitmap>(image));
     return picture;
 }
 
@@ -97,13 +97,13 @@ void PrintCommandsTest::emptyPaneShowsNoDialog()
     Prompt prompt;
     answerWith(prompt, "&Non", 250);
     // The other pane holds a picture: only the clicked one counts.
-    const TPicture picture = pictureOf(50, 50);
+    const Picture picture = pictureOf(50, 50);
     (source ? form()->Image2 : form()->Image1)->setPicture(&picture);
     (form()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
     QTest::qWait(500);
     QVERIFY(!prompt.shown);
-    QVERIFY(!Windows().QuickReportImage->QRImage1.Picture().hasGraphic());
-    QVERIFY(!Windows().QuickReportImagePlus->QRImageAdapter(1).Picture().hasGraphic());
+    QVERIFY(!Windows().PrintReportImage->PrintImage1.Picture().hasGraphic());
+    QVERIFY(!Windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().hasGraphic());
 }
 
 void PrintCommandsTest::noLeavesTheSlots_data()
@@ -120,11 +120,11 @@ void PrintCommandsTest::noLeavesTheSlots()
     QFETCH(bool, source);
     QFETCH(QString, answer);
     // What an earlier print left in the slots.
-    const TPicture earlier = pictureOf(30, 20);
-    Windows().QuickReportImage->QRImage1.setPicture(&earlier);
-    Windows().QuickReportImagePlus->fillSlots(earlier, 2);
+    const Picture earlier = pictureOf(30, 20);
+    Windows().PrintReportImage->PrintImage1.setPicture(&earlier);
+    Windows().PrintReportImagePlus->fillSlots(earlier, 2);
 
-    const TPicture picture = pictureOf(300, 200);
+    const Picture picture = pictureOf(300, 200);
     form()->Image1->setPicture(&picture);
     form()->Image2->setPicture(&picture);
     Prompt prompt;
@@ -134,10 +134,10 @@ void PrintCommandsTest::noLeavesTheSlots()
     QVERIFY(prompt.shown);
     QCOMPARE(prompt.text, QStringLiteral("Voulez-vous vraiment imprimer cette image ?            "));
     QCOMPARE(prompt.icon, QMessageBox::Question);
-    QCOMPARE(Windows().QuickReportImage->QRImage1.Picture().width(), 30);
-    QCOMPARE(Windows().QuickReportImagePlus->QRImageAdapter(1).Picture().width(), 30);
-    QCOMPARE(Windows().QuickReportImagePlus->QRImageAdapter(2).Picture().width(), 30);
-    QVERIFY(!Windows().QuickReportImagePlus->QRImageAdapter(3).Picture().hasGraphic());
+    QCOMPARE(Windows().PrintReportImage->PrintImage1.Picture().width(), 30);
+    QCOMPARE(Windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().width(), 30);
+    QCOMPARE(Windows().PrintReportImagePlus->PrintImageAdapter(2).Picture().width(), 30);
+    QVERIFY(!Windows().PrintReportImagePlus->PrintImageAdapter(3).Picture().hasGraphic());
     QCOMPARE(form()->Image2->Picture().width(), 300);
 }
 
@@ -152,8 +152,8 @@ void PrintCommandsTest::yesFillsTheSlotsByCount_data()
 void PrintCommandsTest::yesFillsTheSlotsByCount()
 {
     QFETCH(int, count);
-    Windows().QuickReportImagePlus->fillSlots(pictureOf(30, 20), 12);
-    const TPicture picture = pictureOf(300, 200);
+    Windows().PrintReportImagePlus->fillSlots(pictureOf(30, 20), 12);
+    const Picture picture = pictureOf(300, 200);
     form()->Image2->setPicture(&picture);
     form()->TrackBarPRINT->setPosition(count);
     Prompt prompt;
@@ -161,7 +161,7 @@ void PrintCommandsTest::yesFillsTheSlotsByCount()
     form()->Image25Click();
     QVERIFY(prompt.shown);
     for (int n = 1; n <= 12; ++n) {
-        const TPicture& held = Windows().QuickReportImagePlus->QRImageAdapter(n).Picture();
+        const Picture& held = Windows().PrintReportImagePlus->PrintImageAdapter(n).Picture();
         QCOMPARE(held.hasGraphic(), n <= count);
         if (n <= count)
             QCOMPARE(held.width(), 300);
@@ -171,14 +171,14 @@ void PrintCommandsTest::yesFillsTheSlotsByCount()
 
 void PrintCommandsTest::yesPrintsTheSourceAlone()
 {
-    const TPicture picture = pictureOf(300, 200);
+    const Picture picture = pictureOf(300, 200);
     form()->Image1->setPicture(&picture);
     Prompt prompt;
     answerWith(prompt, "&Oui");
     form()->Image14Click();
     QVERIFY(prompt.shown);
-    QCOMPARE(Windows().QuickReportImage->QRImage1.Picture().width(), 300);
-    QVERIFY(Windows().QuickReportImage->QRImage1.Picture().graphic() != form()->Image1->Picture().graphic());
+    QCOMPARE(Windows().PrintReportImage->PrintImage1.Picture().width(), 300);
+    QVERIFY(Windows().PrintReportImage->PrintImage1.Picture().graphic() != form()->Image1->Picture().graphic());
 }
 
 int main(int argc, char** argv)

@@ -5,12 +5,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-TPicture solidPicture(int width, int height, QColor color)
+Picture solidPicture(int width, int height, QColor color)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(color);
-    TPicture picture;
-    picture.setGraphic(std::make_unique<TBitmap>(image));
+    Picture picture;
+    picture.setGraphic(std::make_unique<Bitmap>(image));
     return picture;
 }
 

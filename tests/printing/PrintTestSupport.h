@@ -11,7 +11,7 @@
 #include <vector>
 
 // A picture of one strong colour, easy to find on a rendered page.
-TPicture solidPicture(int width, int height, QColor color);
+Picture solidPicture(int width, int height, QColor color);
 
 // Runs a program; returns its standard output, or nothing when it cannot run
 // or fails. The standard error goes to *error when given.

@@ -5,8 +5,8 @@
 
 #include "printing/DefaultPrinter.h"
 #include "printing/QtPrinterCanvas.h"
-#include "printing/QuickReportImage.h"
-#include "printing/QuickReportImagePlus.h"
+#include "printing/PrintReportImage.h"
+#include "printing/PrintReportImagePlus.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -41,7 +41,7 @@ void PrintToPdfTest::gridPage()
     QFETCH(int, count);
     QFETCH(QSize, picture);
     QFETCH(QSize, embedded);
-    TQuickReportImagePlus report(96);
+    TPrintReportImagePlus report(96);
     report.fillSlots(solidPicture(picture.width(), picture.height(), Qt::blue), count);
     const QString pdf = dir_.filePath(QStringLiteral("grid-%1.pdf").arg(count));
     printToPdfFile(report, pdf);
@@ -70,9 +70,9 @@ void PrintToPdfTest::gridPage()
 
 void PrintToPdfTest::singlePage()
 {
-    TQuickReportImage report(96);
-    const TPicture source = solidPicture(3000, 2000, Qt::red);
-    report.QRImage1.setPicture(&source);
+    TPrintReportImage report(96);
+    const Picture source = solidPicture(3000, 2000, Qt::red);
+    report.PrintImage1.setPicture(&source);
     const QString pdf = dir_.filePath("single.pdf");
     printToPdfFile(report, pdf);
     QCOMPARE(pdfInfoValue(pdf, "Pages"), QStringLiteral("1"));
@@ -84,18 +84,18 @@ void PrintToPdfTest::drawsEachPictureOnce()
 {
     // Twelve slots of one picture, then of two pictures of the same size.
     QImage device(1000, 1400, QImage::Format_RGB32);
-    TQuickReportImagePlus report(96);
+    TPrintReportImagePlus report(96);
     report.fillSlots(solidPicture(1000, 800, Qt::red), 12);
     {
         QPainter painter(&device);
-        TQtPrinterCanvas canvas(painter, 120, 120, 0, 0);
+        QtPrinterCanvas canvas(painter, 120, 120, 0, 0);
         report.PrintOn(canvas);
         QCOMPARE(canvas.drawingsMade(), 1);
     }
-    const TPicture other = solidPicture(1000, 800, Qt::green);
-    report.QRImageAdapter(7).setPicture(&other);
+    const Picture other = solidPicture(1000, 800, Qt::green);
+    report.PrintImageAdapter(7).setPicture(&other);
     QPainter painter(&device);
-    TQtPrinterCanvas canvas(painter, 120, 120, 0, 0);
+    QtPrinterCanvas canvas(painter, 120, 120, 0, 0);
     report.PrintOn(canvas);
     QCOMPARE(canvas.drawingsMade(), 2);
 }

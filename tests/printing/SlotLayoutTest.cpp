@@ -1,28 +1,28 @@
 // Where the slots put their pictures, in printer dots, on a canvas that only
 // records: a 600-dpi printer without unprintable margins and a 96-ppi screen.
 #include "imaging/Bitmap.h"
-#include "printing/QuickReportImage.h"
-#include "printing/QuickReportImagePlus.h"
+#include "printing/PrintReportImage.h"
+#include "printing/PrintReportImagePlus.h"
 #include "printing/RecordingCanvas.h"
 
 #include <QTest>
 
-using Op = TRecordingCanvas::Op;
+using Op = RecordingCanvas::Op;
 
-Q_DECLARE_METATYPE(TRect)
+Q_DECLARE_METATYPE(Rect)
 
 namespace {
 
-TPicture pictureOf(int width, int height, QColor color = Qt::red)
+Picture pictureOf(int width, int height, QColor color = Qt::red)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(color);
-    TPicture picture;
-    picture.setGraphic(std::make_unique<TBitmap>(image));
+    Picture picture;
+    picture.setGraphic(std::make_unique<Bitmap>(image));
     return picture;
 }
 
-QString describe(const std::vector<TRecordingCanvas::Entry>& entries)
+QString describe(const std::vector<RecordingCanvas::Entry>& entries)
 {
     static const char* names[] = {"fill", "draw", "clip", "unclip"};
     QStringList parts;
@@ -36,14 +36,14 @@ QString describe(const std::vector<TRecordingCanvas::Entry>& entries)
     return parts.join(' ');
 }
 
-const TRect kFirstSquare{361, 536, 1717, 1892};
-const TRect kSingleSlot{481, 481, 4481, 6481};
+const Rect kFirstSquare{361, 536, 1717, 1892};
+const Rect kSingleSlot{481, 481, 4481, 6481};
 
 }  // namespace
 
 namespace QTest {
 template <>
-char* toString(const TRect& r)
+char* toString(const Rect& r)
 {
     return qstrdup(QStringLiteral("(%1,%2)-(%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).toUtf8());
 }
@@ -95,14 +95,14 @@ void SlotLayoutTest::roundsHalvesToEven()
 void SlotLayoutTest::conversions()
 {
     // At 254 dpi one unit is one dot, so halves reach the rounding as they are.
-    TRecordingCanvas even(254, 254, 10.0L, 20.0L);
+    RecordingCanvas even(254, 254, 10.0L, 20.0L);
     QCOMPARE(even.sizeX(2.5L), 2);
     QCOMPARE(even.sizeY(3.5L), 4);
     QCOMPARE(even.positionX(12.5L), 2);  // 12.5 - 10
     QCOMPARE(even.positionY(23.5L), 4);  // 23.5 - 20
     QCOMPARE(even.positionX(5.0L), -5);
 
-    TRecordingCanvas canvas(600, 1200);
+    RecordingCanvas canvas(600, 1200);
     QCOMPARE(canvas.RX(), 600.0L / 254.0L);
     QCOMPARE(canvas.RY(), 1200.0L / 254.0L);
     QCOMPARE(canvas.sizeX(574.146L), 1356);
@@ -111,35 +111,35 @@ void SlotLayoutTest::conversions()
 
 void SlotLayoutTest::aspectFit_data()
 {
-    QTest::addColumn<TRect>("dest");
+    QTest::addColumn<Rect>("dest");
     QTest::addColumn<QSize>("picture");
-    QTest::addColumn<TRect>("expected");
-    QTest::newRow("wider") << kFirstSquare << QSize(3000, 2000) << TRect{361, 762, 1717, 1666};
-    QTest::newRow("taller") << kFirstSquare << QSize(2000, 3000) << TRect{587, 536, 1491, 1892};
+    QTest::addColumn<Rect>("expected");
+    QTest::newRow("wider") << kFirstSquare << QSize(3000, 2000) << Rect{361, 762, 1717, 1666};
+    QTest::newRow("taller") << kFirstSquare << QSize(2000, 3000) << Rect{587, 536, 1491, 1892};
     QTest::newRow("same ratio") << kSingleSlot << QSize(2000, 3000) << kSingleSlot;
-    QTest::newRow("single wide") << kSingleSlot << QSize(3000, 2000) << TRect{481, 2148, 4481, 4814};
-    QTest::newRow("scales up") << TRect{0, 0, 100, 100} << QSize(10, 5) << TRect{0, 25, 100, 75};
-    QTest::newRow("odd remainder") << TRect{0, 0, 10, 10} << QSize(10, 7) << TRect{0, 1, 10, 8};
+    QTest::newRow("single wide") << kSingleSlot << QSize(3000, 2000) << Rect{481, 2148, 4481, 4814};
+    QTest::newRow("scales up") << Rect{0, 0, 100, 100} << QSize(10, 5) << Rect{0, 25, 100, 75};
+    QTest::newRow("odd remainder") << Rect{0, 0, 10, 10} << QSize(10, 7) << Rect{0, 1, 10, 8};
     QTest::newRow("no width") << kFirstSquare << QSize(0, 5) << kFirstSquare;
     QTest::newRow("negative height") << kFirstSquare << QSize(5, -1) << kFirstSquare;
     // 30000 x 100000 overflows a 32-bit product.
-    QTest::newRow("large product") << TRect{0, 0, 100000, 100000} << QSize(40000, 30000)
-                                   << TRect{0, 12500, 100000, 87500};
+    QTest::newRow("large product") << Rect{0, 0, 100000, 100000} << QSize(40000, 30000)
+                                   << Rect{0, 12500, 100000, 87500};
 }
 
 void SlotLayoutTest::aspectFit()
 {
-    QFETCH(TRect, dest);
+    QFETCH(Rect, dest);
     QFETCH(QSize, picture);
-    QFETCH(TRect, expected);
+    QFETCH(Rect, expected);
     QCOMPARE(AspectFitRect(dest, picture.width(), picture.height()), expected);
 }
 
 void SlotLayoutTest::reportSettings()
 {
-    TQuickReportImage single(96);
-    TQuickReportImagePlus grid(96);
-    for (TQuickRep* report : {static_cast<TQuickRep*>(&single), static_cast<TQuickRep*>(&grid)}) {
+    TPrintReportImage single(96);
+    TPrintReportImagePlus grid(96);
+    for (TReport* report : {static_cast<TReport*>(&single), static_cast<TReport*>(&grid)}) {
         QCOMPARE(report->ReportTitle, QStringLiteral(" Aperçu avant impression"));
         const std::array<long double, 7> measures{100.0L, 2970.0L, 100.0L, 2100.0L, 100.0L, 100.0L, 0.0L};
         QVERIFY(report->Page.Values == measures);
@@ -147,20 +147,20 @@ void SlotLayoutTest::reportSettings()
         QCOMPARE(report->PrinterSettings.Copies, 1);
     }
 
-    const TQRPrintableSize s = single.QRImage1.Size();
+    const PrintableSize s = single.PrintImage1.Size();
     QCOMPARE(s.Height, 2540.0L);
     QCOMPARE(s.Left, 203.729L);
     QCOMPARE(s.Top, 203.729L);
     QCOMPARE(s.Width, 1693.333L);
-    QCOMPARE(QSize(single.QRImage1.width(), single.QRImage1.height()), QSize(640, 960));
-    QCOMPARE(QPoint(single.QRImage1.left(), single.QRImage1.top()), QPoint(77, 77));
+    QCOMPARE(QSize(single.PrintImage1.width(), single.PrintImage1.height()), QSize(640, 960));
+    QCOMPARE(QPoint(single.PrintImage1.left(), single.PrintImage1.top()), QPoint(77, 77));
 
     const long double lefts[] = {52.917L, 661.458L, 1270.0L};
     const long double tops[] = {127.0L, 762.0L, 1397.0L, 2032.0L};
     const QPoint pixels[] = {{20, 48}, {250, 48}, {480, 48}, {20, 288}, {250, 288}, {480, 288},
                              {20, 528}, {250, 528}, {480, 528}, {20, 768}, {250, 768}, {480, 768}};
     for (int n = 1; n <= 12; ++n) {
-        const TQRImageAdapter& slot = grid.QRImageAdapter(n);
+        const TPrintImageAdapter& slot = grid.PrintImageAdapter(n);
         QCOMPARE(slot.Size().Left, lefts[(n - 1) % 3]);
         QCOMPARE(slot.Size().Top, tops[(n - 1) / 3]);
         QCOMPARE(slot.Size().Width, 574.146L);
@@ -188,15 +188,15 @@ void SlotLayoutTest::firstSquare()
 {
     QFETCH(QSize, picture);
     QFETCH(QString, expected);
-    TQuickReportImagePlus report(96);
-    report.fillSlots(picture.isValid() ? pictureOf(picture.width(), picture.height()) : TPicture(), 12);
-    TRecordingCanvas canvas(600, 600);
+    TPrintReportImagePlus report(96);
+    report.fillSlots(picture.isValid() ? pictureOf(picture.width(), picture.height()) : Picture(), 12);
+    RecordingCanvas canvas(600, 600);
     QVERIFY(canvas.entries().empty());
     report.PrintOn(canvas);
-    QVERIFY(report.QRPrinter() == nullptr);
+    QVERIFY(report.printerCanvas() == nullptr);
     // Slot 1 prints first: the entries before the next slot's.
     const int perSlot = int(canvas.entries().size()) / 12;
-    std::vector<TRecordingCanvas::Entry> first(canvas.entries().begin(), canvas.entries().begin() + perSlot);
+    std::vector<RecordingCanvas::Entry> first(canvas.entries().begin(), canvas.entries().begin() + perSlot);
     QCOMPARE(describe(first), expected);
     if (!picture.isValid())
         QCOMPARE(first.front().color, QColor(Qt::white));
@@ -219,10 +219,10 @@ void SlotLayoutTest::singleSlot()
 {
     QFETCH(QSize, picture);
     QFETCH(QString, expected);
-    TQuickReportImage report(96);
-    const TPicture source = picture.isValid() ? pictureOf(picture.width(), picture.height()) : TPicture();
-    report.QRImage1.setPicture(&source);
-    TRecordingCanvas canvas(600, 600);
+    TPrintReportImage report(96);
+    const Picture source = picture.isValid() ? pictureOf(picture.width(), picture.height()) : Picture();
+    report.PrintImage1.setPicture(&source);
+    RecordingCanvas canvas(600, 600);
     report.PrintOn(canvas);
     QCOMPARE(describe(canvas.entries()), expected);
 }
@@ -237,13 +237,13 @@ void SlotLayoutTest::fillForEveryCount_data()
 void SlotLayoutTest::fillForEveryCount()
 {
     QFETCH(int, count);
-    TQuickReportImagePlus report(96);
+    TPrintReportImagePlus report(96);
     report.fillSlots(pictureOf(5, 5, Qt::green), 12);  // an earlier print
-    const TPicture result = pictureOf(3000, 2000);
+    const Picture result = pictureOf(3000, 2000);
     report.fillSlots(result, count);
 
     for (int n = 1; n <= 12; ++n) {
-        const TPicture& held = report.QRImageAdapter(n).Picture();
+        const Picture& held = report.PrintImageAdapter(n).Picture();
         QCOMPARE(held.hasGraphic(), n <= count);
         if (n <= count) {
             QCOMPARE(QSize(held.width(), held.height()), QSize(3000, 2000));
@@ -253,7 +253,7 @@ void SlotLayoutTest::fillForEveryCount()
 
     // Filled squares show the picture full width and centred; the others are
     // white. Row by row from the top-left corner, 1 dot = 1/600 inch.
-    TRecordingCanvas canvas(600, 600);
+    RecordingCanvas canvas(600, 600);
     report.PrintOn(canvas);
     const auto& entries = canvas.entries();
     QCOMPARE(entries.size(), std::size_t{12});
@@ -269,7 +269,7 @@ void SlotLayoutTest::fillForEveryCount()
             QCOMPARE(entry.rect.width(), 1356);
             QCOMPARE(entry.rect.height(), 904);
             QVERIFY(std::abs(entry.rect.top - (top + 226)) <= 1);
-            QCOMPARE(entry.graphic, report.QRImageAdapter(n).Picture().graphic());
+            QCOMPARE(entry.graphic, report.PrintImageAdapter(n).Picture().graphic());
         } else {
             QVERIFY(std::abs(entry.rect.left - left) <= 1);
             QVERIFY(std::abs(entry.rect.top - top) <= 1);
@@ -281,68 +281,68 @@ void SlotLayoutTest::fillForEveryCount()
 
 void SlotLayoutTest::laterFillReplacesEarlier()
 {
-    TQuickReportImagePlus report(96);
-    TPicture source = pictureOf(300, 300);
+    TPrintReportImagePlus report(96);
+    Picture source = pictureOf(300, 300);
     report.fillSlots(source, 12);
     source.clear();  // the slots keep their own copies
-    QVERIFY(report.QRImageAdapter(12).Picture().hasGraphic());
+    QVERIFY(report.PrintImageAdapter(12).Picture().hasGraphic());
 
     report.fillSlots(pictureOf(10, 10), 3);
-    QCOMPARE(report.QRImageAdapter(3).Picture().width(), 10);
-    QVERIFY(!report.QRImageAdapter(4).Picture().hasGraphic());
-    QVERIFY(!report.QRImageAdapter(12).Picture().hasGraphic());
+    QCOMPARE(report.PrintImageAdapter(3).Picture().width(), 10);
+    QVERIFY(!report.PrintImageAdapter(4).Picture().hasGraphic());
+    QVERIFY(!report.PrintImageAdapter(12).Picture().hasGraphic());
 }
 
 void SlotLayoutTest::displayRect_data()
 {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<bool>("center");
-    QTest::addColumn<TRect>("expected");
-    QTest::newRow("wide shrinks") << QSize(434, 217) << true << TRect{0, 54, 217, 162};
-    QTest::newRow("tall shrinks") << QSize(100, 434) << true << TRect{83, 0, 133, 217};
-    QTest::newRow("small centred") << QSize(100, 50) << true << TRect{58, 83, 158, 133};
-    QTest::newRow("small at origin") << QSize(100, 50) << false << TRect{0, 0, 100, 50};
+    QTest::addColumn<Rect>("expected");
+    QTest::newRow("wide shrinks") << QSize(434, 217) << true << Rect{0, 54, 217, 162};
+    QTest::newRow("tall shrinks") << QSize(100, 434) << true << Rect{83, 0, 133, 217};
+    QTest::newRow("small centred") << QSize(100, 50) << true << Rect{58, 83, 158, 133};
+    QTest::newRow("small at origin") << QSize(100, 50) << false << Rect{0, 0, 100, 50};
 }
 
 void SlotLayoutTest::displayRect()
 {
     QFETCH(QSize, picture);
     QFETCH(bool, center);
-    QFETCH(TRect, expected);
-    TQuickReportImagePlus report(96);
-    TQRImageAdapter& slot = report.QRImageAdapter(1);
-    const TPicture source = pictureOf(picture.width(), picture.height());
+    QFETCH(Rect, expected);
+    TPrintReportImagePlus report(96);
+    TPrintImageAdapter& slot = report.PrintImageAdapter(1);
+    const Picture source = pictureOf(picture.width(), picture.height());
     slot.setPicture(&source);
     slot.setCenter(center);
-    TRect rect{0, 0, 217, 217};
+    Rect rect{0, 0, 217, 217};
     slot.DisplayRect(rect);
     QCOMPARE(rect, expected);
 }
 
 void SlotLayoutTest::uncentredNaturalSize()
 {
-    TQuickReportImagePlus report(96);
+    TPrintReportImagePlus report(96);
     report.fillSlots(pictureOf(200, 100), 1);
-    report.QRImageAdapter(1).setCenter(false);
-    TRecordingCanvas canvas(600, 600);
+    report.PrintImageAdapter(1).setCenter(false);
+    RecordingCanvas canvas(600, 600);
     report.PrintOn(canvas);
     const auto draws = canvas.entries(Op::Draw);
     QCOMPARE(draws.size(), std::size_t{1});
-    QCOMPARE(draws[0].rect, (TRect{361, 536, 1611, 1161}));
+    QCOMPARE(draws[0].rect, (Rect{361, 536, 1611, 1161}));
 }
 
 void SlotLayoutTest::autoSizeTakesThePictureSize()
 {
-    TQuickReportImagePlus report(96);
-    TQRImageAdapter& slot = report.QRImageAdapter(5);
+    TPrintReportImagePlus report(96);
+    TPrintImageAdapter& slot = report.PrintImageAdapter(5);
     slot.setAutoSize(true);
-    const TPicture source = pictureOf(300, 200);
+    const Picture source = pictureOf(300, 200);
     slot.setPicture(&source);
     QCOMPARE(QRect(slot.left(), slot.top(), slot.width(), slot.height()), QRect(250, 288, 300, 200));
     QCOMPARE(slot.Size().Width, 300 * 254.0L / 96);
     QVERIFY(slot.opaque());  // a bitmap that covers the whole slot
 
-    const TPicture small = pictureOf(10, 10);
+    const Picture small = pictureOf(10, 10);
     slot.setAutoSize(false);
     slot.setPicture(&small);
     QCOMPARE(slot.width(), 300);

@@ -33,7 +33,7 @@ inline void set16be(QByteArray& b, int at, int v)
 inline std::uint32_t colorRef(QColor c) { return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16); }
 
 // ---- Autodesk Animator picture: palette levels 0..63, one index a pixel ----
-struct TAnimatorPicture {
+struct AnimatorPictureWriter {
     int width = 0, height = 0;
     std::vector<std::uint8_t> palette = std::vector<std::uint8_t>(768, 0); // RGB triples, 0..63
     std::vector<std::uint8_t> indices;                                   // top row first
@@ -193,17 +193,17 @@ inline QByteArray dibBits24(const QImage& source)
 }
 
 // ---- Windows metafiles -----------------------------------------------------------
-class TWmfWriter {
+class WmfWriter {
 public:
     // Parameters as 16-bit words, in the order they are stored.
-    TWmfWriter& record(int function, std::initializer_list<int> words)
+    WmfWriter& record(int function, std::initializer_list<int> words)
     {
         QByteArray params;
         for (int w : words)
             put16le(params, w);
         return raw(function, params);
     }
-    TWmfWriter& raw(int function, QByteArray params)
+    WmfWriter& raw(int function, QByteArray params)
     {
         if (params.size() % 2)
             params.append('\0');
@@ -221,19 +221,19 @@ public:
         put32le(b, colorRef(c));
         return b;
     }
-    TWmfWriter& pen(int style, int width, QColor c)
+    WmfWriter& pen(int style, int width, QColor c)
     {
         QByteArray p;
         put16le(p, style); put16le(p, width); put16le(p, 0); p.append(colourWords(c));
         return raw(0x02FA, p);
     }
-    TWmfWriter& brush(int style, QColor c, int hatch = 0)
+    WmfWriter& brush(int style, QColor c, int hatch = 0)
     {
         QByteArray p;
         put16le(p, style); p.append(colourWords(c)); put16le(p, hatch);
         return raw(0x02FC, p);
     }
-    TWmfWriter& font(int height, const QByteArray& face, int weight = 400)
+    WmfWriter& font(int height, const QByteArray& face, int weight = 400)
     {
         QByteArray p;
         put16le(p, height); put16le(p, 0); put16le(p, 0); put16le(p, 0); put16le(p, weight);
@@ -243,8 +243,8 @@ public:
         p.append(name);
         return raw(0x02FB, p);
     }
-    TWmfWriter& colour(int function, QColor c) { return raw(function, colourWords(c)); }
-    TWmfWriter& textOut(int x, int y, const QByteArray& text)
+    WmfWriter& colour(int function, QColor c) { return raw(function, colourWords(c)); }
+    WmfWriter& textOut(int x, int y, const QByteArray& text)
     {
         QByteArray p;
         put16le(p, int(text.size()));
@@ -255,7 +255,7 @@ public:
         put16le(p, x);
         return raw(0x0521, p);
     }
-    TWmfWriter& stretchDib(const QRect& dest, const QImage& image)
+    WmfWriter& stretchDib(const QRect& dest, const QImage& image)
     {
         QByteArray p;
         put32le(p, 0x00CC0020);
@@ -302,17 +302,17 @@ private:
 };
 
 // ---- enhanced metafiles -----------------------------------------------------------
-class TEmfWriter {
+class EmfWriter {
 public:
     // The record's contents after its type and size, as 32-bit values.
-    TEmfWriter& record(std::uint32_t type, std::initializer_list<std::int64_t> values)
+    EmfWriter& record(std::uint32_t type, std::initializer_list<std::int64_t> values)
     {
         QByteArray payload;
         for (auto v : values)
             put32le(payload, std::uint32_t(v));
         return raw(type, payload);
     }
-    TEmfWriter& raw(std::uint32_t type, QByteArray payload)
+    EmfWriter& raw(std::uint32_t type, QByteArray payload)
     {
         while (payload.size() % 4)
             payload.append('\0');
@@ -324,7 +324,7 @@ public:
         ++count_;
         return *this;
     }
-    TEmfWriter& font(int slot, int height, const QString& face, int weight = 400)
+    EmfWriter& font(int slot, int height, const QString& face, int weight = 400)
     {
         QByteArray p;
         put32le(p, std::uint32_t(slot));
@@ -334,7 +334,7 @@ public:
             put16le(p, i < face.size() ? face[i].unicode() : 0);
         return raw(82, p);
     }
-    TEmfWriter& textOut(int x, int y, const QString& text)
+    EmfWriter& textOut(int x, int y, const QString& text)
     {
         QByteArray p;
         put32le(p, 0); put32le(p, 0); put32le(p, 0); put32le(p, 0); // bounds
@@ -350,7 +350,7 @@ public:
             put16le(p, c.unicode());
         return raw(84, p);
     }
-    TEmfWriter& stretchDib(const QRect& dest, const QImage& image)
+    EmfWriter& stretchDib(const QRect& dest, const QImage& image)
     {
         const QByteArray info = dibInfo24(image.width(), image.height());
         const QByteArray bits = dibBits24(image);

@@ -12,7 +12,7 @@
 
 namespace fixtures {
 
-struct TSampleDrawing {
+struct SampleDrawing {
     static constexpr int kWidth = 240, kHeight = 120;
     static QRect rectangle() { return QRect(QPoint(10, 10), QPoint(70, 60)); }
     static QRect ellipse() { return QRect(QPoint(80, 10), QPoint(150, 60)); }
@@ -55,8 +55,8 @@ struct TSampleDrawing {
 
 inline QByteArray sampleWmf(bool placeable = true)
 {
-    using S = TSampleDrawing;
-    TWmfWriter w;
+    using S = SampleDrawing;
+    WmfWriter w;
     w.record(0x0103, {8});                    // anisotropic mapping
     w.record(0x020B, {0, 0});                 // window origin
     w.record(0x020C, {S::kHeight, S::kWidth}); // window extent
@@ -78,8 +78,8 @@ inline QByteArray sampleWmf(bool placeable = true)
 
 inline QByteArray sampleEmf()
 {
-    using S = TSampleDrawing;
-    TEmfWriter e;
+    using S = SampleDrawing;
+    EmfWriter e;
     e.record(18, {1});                                   // transparent background
     e.record(38, {1, 0, 1, 0, colorRef(Qt::black)});     // pen 1: solid, width 1
     e.record(37, {1});

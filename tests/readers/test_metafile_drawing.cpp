@@ -11,9 +11,9 @@ using namespace fixtures;
 
 namespace {
 
-using S = TSampleDrawing;
+using S = SampleDrawing;
 
-QImage drawn(const TMetafile& metafile, QSize size)
+QImage drawn(const Metafile& metafile, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -72,7 +72,7 @@ void MetafileDrawingTest::shapes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
-    const auto metafile = TMetafile::fromBytes(bytes);
+    const auto metafile = Metafile::fromBytes(bytes);
     const QImage actual = drawn(*metafile, size);
     const QImage expected = S::expected(size);
     const double sx = double(size.width()) / S::kWidth, sy = double(size.height()) / S::kHeight;
@@ -121,8 +121,8 @@ void MetafileDrawingTest::shapes()
 void MetafileDrawingTest::backgroundStaysWhite()
 {
     for (const QByteArray& bytes : {sampleWmf(true), sampleEmf()}) {
-        TPicture picture;
-        picture.setGraphic(TMetafile::fromBytes(bytes));
+        Picture picture;
+        picture.setGraphic(Metafile::fromBytes(bytes));
         const QImage image = renderOnWhite(picture);
         QCOMPARE(image.size(), QSize(240, 120));
         QCOMPARE(image.pixelColor(75, 5), QColor(Qt::white));

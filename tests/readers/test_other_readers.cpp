@@ -64,7 +64,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-std::unique_ptr<TGraphic> readFile(const QString& path) { return readPictureFile(path.toStdString()); }
+std::unique_ptr<Graphic> readFile(const QString& path) { return readPictureFile(path.toStdString()); }
 
 } // namespace
 
@@ -132,8 +132,8 @@ void OtherReadersTest::toolFixtures()
     QVERIFY2(runTool(command, in, out, &errors), qPrintable(errors));
 
     const auto graphic = readFile(out);
-    QCOMPARE(graphic->kind(), TGraphicKind::Raster);
-    QCOMPARE(static_cast<const TRasterGraphic&>(*graphic).formatName(), formatName);
+    QCOMPARE(graphic->kind(), GraphicKind::Raster);
+    QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), formatName);
     const QString difference = firstDifference(rgbOf(graphic->toImage()), rgbOf(image));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -147,7 +147,7 @@ void OtherReadersTest::ownFixtures_data()
     QTest::addColumn<QImage>("expected");
     QTest::addColumn<QString>("formatName");
 
-    TAnimatorPicture pic;
+    AnimatorPictureWriter pic;
     pic.width = 5;
     pic.height = 3;
     for (int i = 0; i < 768; ++i)
@@ -208,8 +208,8 @@ void OtherReadersTest::ownFixtures()
     const QString path = dir_.filePath(QString(QTest::currentDataTag()).replace(' ', '-') + "." + extension);
     writeFile(path, bytes);
     const auto graphic = readFile(path);
-    QCOMPARE(graphic->kind(), TGraphicKind::Raster);
-    QCOMPARE(static_cast<const TRasterGraphic&>(*graphic).formatName(), formatName);
+    QCOMPARE(graphic->kind(), GraphicKind::Raster);
+    QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), formatName);
     const bool alpha = expected.hasAlphaChannel() && graphic->toImage().hasAlphaChannel();
     const QImage actual = graphic->toImage().convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const QImage wanted = expected.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -276,7 +276,7 @@ void OtherReadersTest::photoCd()
     QVERIFY2(runTool("convert-im6.q16 %IN PCD:%OUT", ppm, pcd, &errors), qPrintable(errors));
     QVERIFY2(runTool("convert-im6.q16 PCD:%IN -colorspace sRGB -depth 8 PPM:%OUT", pcd, back, &errors), qPrintable(errors));
     const auto graphic = readFile(pcd);
-    QCOMPARE(static_cast<const TRasterGraphic&>(*graphic).formatName(), QString("Kodak Photo CD"));
+    QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), QString("Kodak Photo CD"));
     const QImage actual = rgbOf(graphic->toImage());
     const QImage oracle = rgbOf(QImage(back, "PPM"));
     QCOMPARE(actual.size(), QSize(768, 512));
@@ -306,8 +306,8 @@ void OtherReadersTest::metafileKinds()
         const QString path = dir_.filePath(c.name);
         writeFile(path, c.bytes);
         const auto graphic = readFile(path);
-        QCOMPARE(graphic->kind(), TGraphicKind::Metafile);
-        const auto& metafile = static_cast<const TMetafile&>(*graphic);
+        QCOMPARE(graphic->kind(), GraphicKind::Metafile);
+        const auto& metafile = static_cast<const Metafile&>(*graphic);
         QCOMPARE(metafile.enhanced(), c.enhanced);
         QCOMPARE(metafile.fileBytes(), c.bytes);
         QCOMPARE(QSize(graphic->width(), graphic->height()), c.size);
@@ -322,7 +322,7 @@ void OtherReadersTest::badFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
 
-    TAnimatorPicture pic;
+    AnimatorPictureWriter pic;
     pic.width = 4;
     pic.height = 4;
     pic.indices.assign(16, 1);

@@ -16,7 +16,7 @@
 
 namespace {
 
-TPdfDateTime FixedTime()
+PdfDateTime FixedTime()
 {
     return {2024, 1, 31, 12, 0, 0};
 }
@@ -29,7 +29,7 @@ protected:
         report.SetFileName(folder.File("out.pdf"));
     }
 
-    TTempFolder folder;
+    TempFolder folder;
     TPReport report;
     TPRPage page{"PRPage1"};
 };
@@ -65,7 +65,7 @@ TEST(ReportDefaults, FullScreenIsNotANonFullScreenMode)
 
 TEST(ReportDates, StoredDateOfTheExportWindow)
 {
-    const TPdfDateTime parts = DateTimeToParts(40062.9296554977);
+    const PdfDateTime parts = DateTimeToParts(40062.9296554977);
     EXPECT_EQ(parts.year, 2009);
     EXPECT_EQ(parts.month, 9);
     EXPECT_EQ(parts.day, 6);
@@ -77,14 +77,14 @@ TEST(ReportDates, StoredDateOfTheExportWindow)
 
 // ---- Setters while a document is open ---------------------------------------
 
-struct TSetterCase {
+struct SetterCase {
     const char* name;
     std::function<void(TPReport&)> set;
     std::function<bool(const TPReport&)> unchanged;
     const char* message;
 };
 
-class OpenSetterTest : public ::testing::TestWithParam<TSetterCase> {};
+class OpenSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(OpenSetterTest, FailsAndKeepsTheValue)
 {
@@ -101,32 +101,32 @@ TEST_P(OpenSetterTest, FailsAndKeepsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(Report, OpenSetterTest,
     ::testing::Values(
-        TSetterCase{"Author", [](TPReport& r) { r.SetAuthor("a"); }, [](const TPReport& r) { return r.Author().empty(); },
+        SetterCase{"Author", [](TPReport& r) { r.SetAuthor("a"); }, [](const TPReport& r) { return r.Author().empty(); },
                     "SetAuthor --invalid operation."},
-        TSetterCase{"CreationDate", [](TPReport& r) { r.SetCreationDate(1); },
+        SetterCase{"CreationDate", [](TPReport& r) { r.SetCreationDate(1); },
                     [](const TPReport& r) { return r.CreationDate() != 1; }, "SetCreationDate --invalid operation."},
-        TSetterCase{"Creator", [](TPReport& r) { r.SetCreator("c"); },
+        SetterCase{"Creator", [](TPReport& r) { r.SetCreator("c"); },
                     [](const TPReport& r) { return r.Creator().empty(); }, "SetCreator --invalid operation."},
-        TSetterCase{"Keywords", [](TPReport& r) { r.SetKeywords("k"); },
+        SetterCase{"Keywords", [](TPReport& r) { r.SetKeywords("k"); },
                     [](const TPReport& r) { return r.Keywords().empty(); }, "SetKeyWords --invalid operation."},
-        TSetterCase{"ModDate", [](TPReport& r) { r.SetModDate(2); }, [](const TPReport& r) { return r.ModDate() == 0; },
+        SetterCase{"ModDate", [](TPReport& r) { r.SetModDate(2); }, [](const TPReport& r) { return r.ModDate() == 0; },
                     "SetModDate --invalid operation."},
-        TSetterCase{"Subject", [](TPReport& r) { r.SetSubject("s"); },
+        SetterCase{"Subject", [](TPReport& r) { r.SetSubject("s"); },
                     [](const TPReport& r) { return r.Subject().empty(); }, "SetSubject --invalid operation."},
-        TSetterCase{"Title", [](TPReport& r) { r.SetTitle("t"); }, [](const TPReport& r) { return r.Title().empty(); },
+        SetterCase{"Title", [](TPReport& r) { r.SetTitle("t"); }, [](const TPReport& r) { return r.Title().empty(); },
                     "SetTitle --invalid operation."},
-        TSetterCase{"PageLayout", [](TPReport& r) { r.SetPageLayout(TPdfPageLayout::plOneColumn); },
+        SetterCase{"PageLayout", [](TPReport& r) { r.SetPageLayout(TPdfPageLayout::plOneColumn); },
                     [](const TPReport& r) { return r.PageLayout() == TPdfPageLayout::plSinglePage; },
                     "SetPageLayout --invalid operation."},
-        TSetterCase{"PageMode", [](TPReport& r) { r.SetPageMode(TPdfPageMode::pmUseThumbs); },
+        SetterCase{"PageMode", [](TPReport& r) { r.SetPageMode(TPdfPageMode::pmUseThumbs); },
                     [](const TPReport& r) { return r.PageMode() == TPdfPageMode::pmUseNone; },
                     "SetPageMode --invalid operation."},
-        TSetterCase{"NonFullScreenPageMode", [](TPReport& r) { r.SetNonFullScreenPageMode(TPdfPageMode::pmUseThumbs); },
+        SetterCase{"NonFullScreenPageMode", [](TPReport& r) { r.SetNonFullScreenPageMode(TPdfPageMode::pmUseThumbs); },
                     [](const TPReport& r) { return r.NonFullScreenPageMode() == TPdfPageMode::pmUseNone; },
                     "SetNonFullScreenPageMode --invalid operation."},
-        TSetterCase{"UseOutlines", [](TPReport& r) { r.SetUseOutlines(true); },
+        SetterCase{"UseOutlines", [](TPReport& r) { r.SetUseOutlines(true); },
                     [](const TPReport& r) { return !r.UseOutlines(); }, "SetUseOutlines --invalid operation."},
-        TSetterCase{"ViewerPreference",
+        SetterCase{"ViewerPreference",
                     [](TPReport& r) { r.SetViewerPreference({TPdfViewerPreference::vpFitWindow}); },
                     [](const TPReport& r) { return r.ViewerPreference().empty(); },
                     "SetViewerPreference --invalid operation."}),
@@ -220,9 +220,9 @@ TEST_F(ReportDocumentTest, UnwritableFolderLeavesNothingBehind)
         RunCommand("chattr +i '" + locked + "'");
     else
         std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    struct TUnlock {
+    struct Unlock {
         std::string path;
-        ~TUnlock() { RunCommand("chattr -i '" + path + "' 2>/dev/null"); }
+        ~Unlock() { RunCommand("chattr -i '" + path + "' 2>/dev/null"); }
     } unlock{locked};
     if (std::ofstream(locked + "/probe"))
         GTEST_SKIP() << "the folder cannot be locked here";
@@ -295,16 +295,16 @@ TEST_F(ReportDocumentTest, CatalogTakesTheViewerSettings)
 
 namespace {
 
-class TRecordingItem : public TPRItem {
+class RecordingItem : public TPRItem {
 public:
     using TPRItem::TPRItem;
-    void Print(TPRCanvas* canvas, const TRect& rect) override
+    void Print(TPRCanvas* canvas, const Rect& rect) override
     {
         canvases.push_back(canvas);
         rects.push_back(rect);
     }
     std::vector<TPRCanvas*> canvases;
-    std::vector<TRect> rects;
+    std::vector<Rect> rects;
 };
 
 }  // namespace
@@ -314,8 +314,8 @@ TEST_F(ReportDocumentTest, PrintWalksPagePanelsAndItems)
     page.SetBounds(727, 291, 794, 1123);
     TPRGridPanel grid("PRGridPanel1");
     grid.SetParent(&page);
-    grid.SetAlign(TAlign::alClient);
-    TRecordingItem item("item");
+    grid.SetAlign(Alignment::alClient);
+    RecordingItem item("item");
     item.SetParent(&grid);
     item.SetBounds(490, 768, 217, 217);
 
@@ -326,8 +326,8 @@ TEST_F(ReportDocumentTest, PrintWalksPagePanelsAndItems)
         EXPECT_NE(canvas->PdfCanvas, nullptr);
         events.push_back("page");
     };
-    grid.BeforePrint = [&](TPRGridPanel*, TPRCanvas*, const TRect& rect) {
-        EXPECT_EQ(rect, (TRect{33, 33, 761, 1090}));
+    grid.BeforePrint = [&](TPRGridPanel*, TPRCanvas*, const Rect& rect) {
+        EXPECT_EQ(rect, (Rect{33, 33, 761, 1090}));
         events.push_back("grid");
     };
 
@@ -337,6 +337,6 @@ TEST_F(ReportDocumentTest, PrintWalksPagePanelsAndItems)
 
     EXPECT_EQ(events, (std::vector<std::string>{"page", "grid"}));
     ASSERT_EQ(item.rects.size(), 1u);
-    EXPECT_EQ(item.rects[0], (TRect{523, 801, 740, 1018}));
+    EXPECT_EQ(item.rects[0], (Rect{523, 801, 740, 1018}));
     EXPECT_EQ(item.canvases[0], report.Canvas());
 }

@@ -18,24 +18,24 @@
 
 namespace {
 
-TPicture JpegPicture(int width, int height, int quality = 80)
+Picture JpegPicture(int width, int height, int quality = 80)
 {
     QImage raster(width, height, QImage::Format_RGB888);
     raster.fill(QColor(200, 120, 40));
     auto jpeg = std::make_unique<TJPEGImage>();
     jpeg->assignRaster(raster);
     jpeg->setCompressionQuality(quality);
-    TPicture picture;
+    Picture picture;
     picture.setGraphic(std::move(jpeg));
     return picture;
 }
 
-TPicture BitmapPicture(int width, int height)
+Picture BitmapPicture(int width, int height)
 {
     QImage raster(width, height, QImage::Format_RGB888);
     raster.fill(Qt::blue);
-    TPicture picture;
-    picture.setGraphic(std::make_unique<TBitmap>(raster));
+    Picture picture;
+    picture.setGraphic(std::make_unique<Bitmap>(raster));
     return picture;
 }
 
@@ -65,11 +65,11 @@ class ImageItemTest : public ::testing::Test {
 protected:
     ImageItemTest()
     {
-        report.SetClock([] { return TPdfDateTime{2024, 1, 31, 12, 0, 0}; });
+        report.SetClock([] { return PdfDateTime{2024, 1, 31, 12, 0, 0}; });
         report.SetFileName(folder.File("items.pdf"));
         page.SetBounds(727, 291, 794, 1123);
         grid.SetParent(&page);
-        grid.SetAlign(TAlign::alClient);
+        grid.SetAlign(Alignment::alClient);
     }
 
     template <class Item>
@@ -91,7 +91,7 @@ protected:
         return report.Doc()->GetCanvas()->Contents()->Data();
     }
 
-    TTempFolder folder;
+    TempFolder folder;
     TPReport report;
     TPRPage page{"PRPage1"};
     TPRGridPanel grid{"PRGridPanel1"};
@@ -102,69 +102,69 @@ protected:
 
 // ---- The fit ---------------------------------------------------------------
 
-struct TFitCase {
+struct FitCase {
     const char* name;
     int pw, ph;
-    TPictureFit expected;
+    PictureFit expected;
 };
 
-class FitTest : public ::testing::TestWithParam<TFitCase> {};
+class FitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitTest, IntoA217Box)
 {
-    const TFitCase& c = GetParam();
+    const FitCase& c = GetParam();
     EXPECT_EQ(FitPicture(c.pw, c.ph, 217, 217), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Item, FitTest,
     ::testing::Values(
-        TFitCase{"landscape", 1600, 1200, {217, 163, 0, 27}},
+        FitCase{"landscape", 1600, 1200, {217, 163, 0, 27}},
         // The intermediate height 289 is rounded before the width is worked out.
-        TFitCase{"portrait", 1200, 1600, {163, 217, 27, 0}},
-        TFitCase{"small_is_not_enlarged", 200, 100, {200, 100, 8, 58}},
-        TFitCase{"exact", 217, 217, {217, 217, 0, 0}},
-        TFitCase{"half_down_to_even", 434, 3, {217, 2, 0, 107}},
-        TFitCase{"half_to_even_2_5", 434, 5, {217, 2, 0, 107}},
-        TFitCase{"half_up_to_even", 434, 7, {217, 4, 0, 106}},
-        TFitCase{"tall_thin", 10, 4000, {1, 217, 108, 0}}),
+        FitCase{"portrait", 1200, 1600, {163, 217, 27, 0}},
+        FitCase{"small_is_not_enlarged", 200, 100, {200, 100, 8, 58}},
+        FitCase{"exact", 217, 217, {217, 217, 0, 0}},
+        FitCase{"half_down_to_even", 434, 3, {217, 2, 0, 107}},
+        FitCase{"half_to_even_2_5", 434, 5, {217, 2, 0, 107}},
+        FitCase{"half_up_to_even", 434, 7, {217, 4, 0, 106}},
+        FitCase{"tall_thin", 10, 4000, {1, 217, 108, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Where a JPEG item draws ------------------------------------------------
 
-struct TPlacementCase {
+struct PlacementCase {
     const char* name;
     int pw, ph;
     int left, top;  // the item in the grid panel
     const char* operators;
 };
 
-class JpegPlacementTest : public ImageItemTest, public ::testing::WithParamInterface<TPlacementCase> {};
+class JpegPlacementTest : public ImageItemTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(JpegPlacementTest, FittedAndFlipped)
 {
-    const TPlacementCase& c = GetParam();
+    const PlacementCase& c = GetParam();
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", c.left, c.top);
     item.SetSharedImage(true);
-    TPicture picture = JpegPicture(c.pw, c.ph);
+    Picture picture = JpegPicture(c.pw, c.ph);
     item.SetPicture(&picture);
     EXPECT_EQ(PrintedContent(), std::string("/F0 10 Tf\nq\n") + c.operators + "/PRJpegImage1 Do\nQ\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Slot, JpegPlacementTest,
     ::testing::Values(
-        TPlacementCase{"landscape_slot1", 1600, 1200, 20, 48, "217 0 0 163 53 852 cm\n"},
-        TPlacementCase{"portrait_slot1", 1200, 1600, 20, 48, "163 0 0 217 80 825 cm\n"},
-        TPlacementCase{"small_slot1", 200, 100, 20, 48, "200 0 0 100 61 884 cm\n"},
-        TPlacementCase{"fills_slot1", 217, 217, 20, 48, "217 0 0 217 53 825 cm\n"},
-        TPlacementCase{"fills_slot12", 217, 217, 490, 768, "217 0 0 217 523 105 cm\n"},
-        TPlacementCase{"fills_slot5", 217, 217, 255, 288, "217 0 0 217 288 585 cm\n"}),
+        PlacementCase{"landscape_slot1", 1600, 1200, 20, 48, "217 0 0 163 53 852 cm\n"},
+        PlacementCase{"portrait_slot1", 1200, 1600, 20, 48, "163 0 0 217 80 825 cm\n"},
+        PlacementCase{"small_slot1", 200, 100, 20, 48, "200 0 0 100 61 884 cm\n"},
+        PlacementCase{"fills_slot1", 217, 217, 20, 48, "217 0 0 217 53 825 cm\n"},
+        PlacementCase{"fills_slot12", 217, 217, 490, 768, "217 0 0 217 523 105 cm\n"},
+        PlacementCase{"fills_slot5", 217, 217, 255, 288, "217 0 0 217 288 585 cm\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageItemTest, UnstretchedJpegIsClippedToTheBox)
 {
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
     item.SetStretch(false);
-    TPicture picture = JpegPicture(300, 250);
+    Picture picture = JpegPicture(300, 250);
     item.SetPicture(&picture);
     EXPECT_EQ(PrintedContent(),
               "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n300 0 0 250 53 792 cm\n/PRJpegImage1 Do\nQ\n");
@@ -173,10 +173,10 @@ TEST_F(ImageItemTest, UnstretchedJpegIsClippedToTheBox)
 TEST_F(ImageItemTest, JpegClientRectIsTheFittedPicture)
 {
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
-    EXPECT_EQ(item.ClientRect(), (TRect{0, 0, 217, 217}));
-    TPicture picture = JpegPicture(1600, 1200);
+    EXPECT_EQ(item.ClientRect(), (Rect{0, 0, 217, 217}));
+    Picture picture = JpegPicture(1600, 1200);
     item.SetPicture(&picture);
-    EXPECT_EQ(item.ClientRect(), (TRect{0, 27, 217, 190}));
+    EXPECT_EQ(item.ClientRect(), (Rect{0, 27, 217, 190}));
 }
 
 // ---- Names of the image objects ---------------------------------------------
@@ -184,7 +184,7 @@ TEST_F(ImageItemTest, JpegClientRectIsTheFittedPicture)
 TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
 {
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
-    TPicture picture = JpegPicture(50, 40);
+    Picture picture = JpegPicture(50, 40);
     item.SetPicture(&picture);
     report.BeginDoc();
     report.Print(&page);
@@ -192,7 +192,7 @@ TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
     ASSERT_NE(first, nullptr);
     // A new picture does not reach the object already in the document; only
     // the drawn rectangle follows the new picture's size.
-    TPicture other = JpegPicture(60, 60);
+    Picture other = JpegPicture(60, 60);
     item.SetPicture(&other);
     report.Print(&page);
     EXPECT_EQ(report.Doc()->FindXObject("PRJpegImage1"), first);
@@ -209,7 +209,7 @@ TEST_F(ImageItemTest, NonSharedItemTakesANewNameAtEveryPrint)
     auto& item = AddItem<TPRJpegImage>("PRJpegImage7", 20, 48);
     item.SetSharedImage(false);
     QueueNumbers(item, {4711, 0});
-    TPicture picture = JpegPicture(50, 40);
+    Picture picture = JpegPicture(50, 40);
     item.SetPicture(&picture);
     report.BeginDoc();
     report.Print(&page);
@@ -223,7 +223,7 @@ TEST_F(ImageItemTest, CollidingCandidatesMoveOn)
 {
     auto& one = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
     auto& twelve = AddItem<TPRJpegImage>("PRJpegImage12", 490, 768);
-    TPicture picture = JpegPicture(217, 217);
+    Picture picture = JpegPicture(217, 217);
     for (TPRImage* item : {static_cast<TPRImage*>(&one), static_cast<TPRImage*>(&twelve)}) {
         item->SetSharedImage(false);
         item->SetPicture(&picture);
@@ -242,9 +242,9 @@ TEST_F(ImageItemTest, SharedItemDrawsAnObjectOfItsNameMadeByAnother)
     numbered.SetSharedImage(false);
     QueueNumbers(numbered, {3});
     auto& shared = AddItem<TPRJpegImage>("PRJpegImage123", 255, 48);
-    TPicture small = JpegPicture(20, 20);
+    Picture small = JpegPicture(20, 20);
     numbered.SetPicture(&small);
-    TPicture large = JpegPicture(217, 217);
+    Picture large = JpegPicture(217, 217);
     shared.SetPicture(&large);
     const std::string content = PrintedContent();
     EXPECT_EQ(content, "/F0 10 Tf\nq\n20 0 0 20 151 924 cm\n/PRJpegImage123 Do\nQ\n"
@@ -256,7 +256,7 @@ TEST_F(ImageItemTest, EveryCandidateTakenFails)
 {
     auto& first = AddItem<TPRJpegImage>("A", 20, 48);
     auto& second = AddItem<TPRJpegImage>("A", 255, 48);
-    TPicture picture = JpegPicture(20, 20);
+    Picture picture = JpegPicture(20, 20);
     for (TPRImage* item : {static_cast<TPRImage*>(&first), static_cast<TPRImage*>(&second)}) {
         item->SetSharedImage(false);
         item->SetPicture(&picture);
@@ -267,7 +267,7 @@ TEST_F(ImageItemTest, EveryCandidateTakenFails)
 
 TEST(ImageNames, BitmapCandidatesCountUpAndWrap)
 {
-    TImageNameRandom random;
+    ImageNameRandom random;
     random.SetSource([](int bound) {
         EXPECT_EQ(bound, 65534);
         return 65533;
@@ -281,7 +281,7 @@ TEST(ImageNames, BitmapCandidatesCountUpAndWrap)
 
 TEST(ImageNames, ClockSeededNumbersStayInRange)
 {
-    TImageNameRandom random;
+    ImageNameRandom random;
     for (int i = 0; i < 1000; ++i) {
         const int n = random.Next(65535);
         ASSERT_GE(n, 0);
@@ -294,7 +294,7 @@ TEST(ImageNames, ClockSeededNumbersStayInRange)
 TEST_F(ImageItemTest, StretchedBitmapFillsTheBox)
 {
     auto& item = AddItem<TPRImage>("PRImage1", 20, 48);
-    TPicture picture = BitmapPicture(30, 10);
+    Picture picture = BitmapPicture(30, 10);
     item.SetPicture(&picture);
     EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n217 0 0 217 53 825 cm\n/PRImage1 Do\nQ\n");
     EXPECT_NE(report.Doc()->FindXObject("PRImage1"), nullptr);
@@ -306,7 +306,7 @@ TEST_F(ImageItemTest, UnstretchedBitmapIsClipped)
     item.SetStretch(false);
     item.SetSharedImage(false);
     QueueNumbers(item, {17});
-    TPicture picture = BitmapPicture(30, 10);
+    Picture picture = BitmapPicture(30, 10);
     item.SetPicture(&picture);
     EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n30 0 0 10 53 1032 cm\n/PRImage117 Do\nQ\n");
 }
@@ -322,7 +322,7 @@ TEST_F(ImageItemTest, WrongKindsEmptyPicturesAndUnprintableItemsPrintNothing)
     auto& empty = AddItem<TPRJpegImage>("PRJpegImage2", 490, 48);
     (void)empty;
     auto& hidden = AddItem<TPRJpegImage>("PRJpegImage3", 20, 288);
-    TPicture picture = JpegPicture(10, 10);
+    Picture picture = JpegPicture(10, 10);
     hidden.SetPicture(&picture);
     hidden.SetPrintable(false);
 
@@ -337,21 +337,21 @@ TEST_F(ImageItemTest, WrongKindsEmptyPicturesAndUnprintableItemsPrintNothing)
 TEST(PictureSetters, KindChecksWithTheirMessages)
 {
     TPRJpegImage jpegItem("PRJpegImage1");
-    TPicture jpeg = JpegPicture(10, 10);
+    Picture jpeg = JpegPicture(10, 10);
     jpegItem.SetPicture(&jpeg);
-    TPicture bitmap = BitmapPicture(5, 5);
+    Picture bitmap = BitmapPicture(5, 5);
     const std::string french = MessageOf([&] { jpegItem.SetPicture(&bitmap); });
     EXPECT_EQ(french, "Seules les images jpeg sont autorisées !     ");
     EXPECT_EQ(QString::fromStdString(french).size(), 45);
-    EXPECT_EQ(jpegItem.Picture().graphic()->kind(), TGraphicKind::Jpeg);
+    EXPECT_EQ(jpegItem.Picture().graphic()->kind(), GraphicKind::Jpeg);
 
     TPRImage bitmapItem("PRImage1");
     bitmapItem.SetPicture(&bitmap);
     EXPECT_EQ(MessageOf([&] { bitmapItem.SetPicture(&jpeg); }), "only bitmap image is allowed.");
-    EXPECT_EQ(bitmapItem.Picture().graphic()->kind(), TGraphicKind::Bitmap);
+    EXPECT_EQ(bitmapItem.Picture().graphic()->kind(), GraphicKind::Bitmap);
 
     // Nothing, or an empty picture, empties the item.
-    TPicture nothing;
+    Picture nothing;
     jpegItem.SetPicture(&nothing);
     EXPECT_FALSE(jpegItem.Picture().hasGraphic());
     bitmapItem.SetPicture(nullptr);

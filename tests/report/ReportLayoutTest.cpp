@@ -14,40 +14,40 @@
 namespace {
 
 // Every print reaches the log as "name@left,top".
-using TPrintLog = std::vector<std::string>;
+using PrintLog = std::vector<std::string>;
 
-std::string Entry(const std::string& name, const TRect& rect)
+std::string Entry(const std::string& name, const Rect& rect)
 {
     return name + "@" + std::to_string(rect.left) + "," + std::to_string(rect.top);
 }
 
-class TRecordingItem : public TPRItem {
+class RecordingItem : public TPRItem {
 public:
-    TRecordingItem(std::string name, TPrintLog& log) : TPRItem(std::move(name)), log_(log) {}
-    void Print(TPRCanvas*, const TRect& rect) override { log_.push_back(Entry(Name(), rect)); }
+    RecordingItem(std::string name, PrintLog& log) : TPRItem(std::move(name)), log_(log) {}
+    void Print(TPRCanvas*, const Rect& rect) override { log_.push_back(Entry(Name(), rect)); }
 
 private:
-    TPrintLog& log_;
+    PrintLog& log_;
 };
 
-class TRecordingPanel : public TPRPanel {
+class RecordingPanel : public TPRPanel {
 public:
-    TRecordingPanel(std::string name, TPrintLog& log) : TPRPanel(std::move(name)), log_(log) {}
-    void Print(TPRCanvas* canvas, const TRect& rect) override
+    RecordingPanel(std::string name, PrintLog& log) : TPRPanel(std::move(name)), log_(log) {}
+    void Print(TPRCanvas* canvas, const Rect& rect) override
     {
         log_.push_back(Entry(Name(), rect));
         TPRPanel::Print(canvas, rect);
     }
 
 private:
-    TPrintLog& log_;
+    PrintLog& log_;
 };
 
 // A control that is neither a report panel nor a report item.
-class TButton : public TPRControl {
+class Button : public ReportControl {
 public:
-    using TPRControl::TPRControl;
-    std::string ClassName() const override { return "TButton"; }
+    using ReportControl::ReportControl;
+    std::string ClassName() const override { return "Button"; }
 };
 
 std::string MessageOf(const std::function<void()>& action)
@@ -64,42 +64,42 @@ std::string MessageOf(const std::function<void()>& action)
 
 // ---- Margins ---------------------------------------------------------------
 
-enum class TSide { Left, Top, Right, Bottom };
+enum class Side { Left, Top, Right, Bottom };
 
-struct TMarginCase {
+struct MarginCase {
     const char* name;
     int pageWidth;
     int pageHeight;
-    TSide side;
+    Side side;
     int value;
     int expected;
 };
 
-class MarginTest : public ::testing::TestWithParam<TMarginCase> {};
+class MarginTest : public ::testing::TestWithParam<MarginCase> {};
 
 TEST_P(MarginTest, MeasuredAgainstTheWidth)
 {
-    const TMarginCase& c = GetParam();
+    const MarginCase& c = GetParam();
     TPRPage page("PRPage1");
     page.SetBounds(0, 0, c.pageWidth, c.pageHeight);
     switch (c.side) {
-    case TSide::Left: page.SetMarginLeft(c.value); EXPECT_EQ(page.MarginLeft(), c.expected); break;
-    case TSide::Top: page.SetMarginTop(c.value); EXPECT_EQ(page.MarginTop(), c.expected); break;
-    case TSide::Right: page.SetMarginRight(c.value); EXPECT_EQ(page.MarginRight(), c.expected); break;
-    case TSide::Bottom: page.SetMarginBottom(c.value); EXPECT_EQ(page.MarginBottom(), c.expected); break;
+    case Side::Left: page.SetMarginLeft(c.value); EXPECT_EQ(page.MarginLeft(), c.expected); break;
+    case Side::Top: page.SetMarginTop(c.value); EXPECT_EQ(page.MarginTop(), c.expected); break;
+    case Side::Right: page.SetMarginRight(c.value); EXPECT_EQ(page.MarginRight(), c.expected); break;
+    case Side::Bottom: page.SetMarginBottom(c.value); EXPECT_EQ(page.MarginBottom(), c.expected); break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Page, MarginTest,
     ::testing::Values(
-        TMarginCase{"half_width_ignored", 794, 1123, TSide::Left, 397, 32},
-        TMarginCase{"below_half_accepted", 794, 1123, TSide::Left, 396, 396},
-        TMarginCase{"right_half_width_ignored", 794, 1123, TSide::Right, 397, 32},
-        TMarginCase{"top_against_width", 596, 842, TSide::Top, 298, 32},
-        TMarginCase{"top_below_half_width", 596, 842, TSide::Top, 297, 297},
-        TMarginCase{"bottom_against_width", 596, 842, TSide::Bottom, 300, 32},
-        TMarginCase{"negative_ignored", 794, 1123, TSide::Top, -1, 32},
-        TMarginCase{"zero_accepted", 794, 1123, TSide::Bottom, 0, 0}),
+        MarginCase{"half_width_ignored", 794, 1123, Side::Left, 397, 32},
+        MarginCase{"below_half_accepted", 794, 1123, Side::Left, 396, 396},
+        MarginCase{"right_half_width_ignored", 794, 1123, Side::Right, 397, 32},
+        MarginCase{"top_against_width", 596, 842, Side::Top, 298, 32},
+        MarginCase{"top_below_half_width", 596, 842, Side::Top, 297, 297},
+        MarginCase{"bottom_against_width", 596, 842, Side::Bottom, 300, 32},
+        MarginCase{"negative_ignored", 794, 1123, Side::Top, -1, 32},
+        MarginCase{"zero_accepted", 794, 1123, Side::Bottom, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageLayout, NewPageSizeAndMargins)
@@ -119,14 +119,14 @@ TEST(PageLayout, FillingChildLiesInsideMarginsAndFrame)
     page.SetBounds(727, 291, 794, 1123);
     TPRGridPanel grid("PRGridPanel1");
     grid.SetParent(&page);
-    grid.SetAlign(TAlign::alClient);
-    EXPECT_EQ(grid.BoundsRect(), (TRect{33, 33, 761, 1090}));
+    grid.SetAlign(Alignment::alClient);
+    EXPECT_EQ(grid.BoundsRect(), (Rect{33, 33, 761, 1090}));
     // The inner panel fills the one cell.
-    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (TRect{0, 0, 728, 1057}));
+    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (Rect{0, 0, 728, 1057}));
 
     // A new margin aligns the children again.
     page.SetMarginLeft(100);
-    EXPECT_EQ(grid.BoundsRect(), (TRect{101, 33, 761, 1090}));
+    EXPECT_EQ(grid.BoundsRect(), (Rect{101, 33, 761, 1090}));
 }
 
 TEST(PageLayout, TopAndLeftAlignedChildrenShareTheArea)
@@ -135,18 +135,18 @@ TEST(PageLayout, TopAndLeftAlignedChildrenShareTheArea)
     page.SetBounds(0, 0, 400, 300);
     TPRPanel top("top");
     top.SetHeight(50);
-    top.SetAlign(TAlign::alTop);
+    top.SetAlign(Alignment::alTop);
     top.SetParent(&page);
     TPRPanel left("left");
     left.SetWidth(40);
-    left.SetAlign(TAlign::alLeft);
+    left.SetAlign(Alignment::alLeft);
     left.SetParent(&page);
     TPRPanel rest("rest");
-    rest.SetAlign(TAlign::alClient);
+    rest.SetAlign(Alignment::alClient);
     rest.SetParent(&page);
-    EXPECT_EQ(top.BoundsRect(), (TRect{33, 33, 367, 83}));
-    EXPECT_EQ(left.BoundsRect(), (TRect{33, 83, 73, 267}));
-    EXPECT_EQ(rest.BoundsRect(), (TRect{73, 83, 367, 267}));
+    EXPECT_EQ(top.BoundsRect(), (Rect{33, 33, 367, 83}));
+    EXPECT_EQ(left.BoundsRect(), (Rect{33, 83, 73, 267}));
+    EXPECT_EQ(rest.BoundsRect(), (Rect{73, 83, 367, 267}));
 }
 
 // ---- Grid panel counts -----------------------------------------------------
@@ -183,46 +183,46 @@ TEST(GridCounts, InnerPanelIsOneCell)
     grid.SetBounds(0, 0, 300, 200);
     grid.SetColCount(3);
     grid.SetRowCount(2);
-    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (TRect{0, 0, 100, 100}));
+    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (Rect{0, 0, 100, 100}));
     grid.SetColCount(7);  // 300 div 7 = 42
     EXPECT_EQ(grid.ChildPanel()->Width(), 42);
 }
 
 // ---- Grid print order ------------------------------------------------------
 
-struct TGridOrderCase {
+struct GridOrderCase {
     const char* name;
     TPrintDirection direction;
     std::vector<std::string> cells;  // "col,row@left,top" in print order
 };
 
-class GridOrderTest : public ::testing::TestWithParam<TGridOrderCase> {};
+class GridOrderTest : public ::testing::TestWithParam<GridOrderCase> {};
 
 TEST_P(GridOrderTest, CellsAndOrigins)
 {
-    TPrintLog log;
+    PrintLog log;
     TPRGridPanel grid("grid");
     grid.SetBounds(0, 0, 300, 200);
     grid.SetColCount(3);
     grid.SetRowCount(2);
     grid.SetPrintDirection(GetParam().direction);
-    TRecordingItem item("item", log);
+    RecordingItem item("item", log);
     item.SetParent(&grid);
 
     std::vector<std::string> cells;
-    grid.BeforePrint = [&](TPRGridPanel* sender, TPRCanvas*, const TRect& rect) {
+    grid.BeforePrint = [&](TPRGridPanel* sender, TPRCanvas*, const Rect& rect) {
         EXPECT_EQ(sender, &grid);
         log.push_back(Entry("before", rect));
     };
-    grid.BeforePrintChild = [&](TPRGridPanel*, TPRCanvas*, int col, int row, const TRect& rect) {
+    grid.BeforePrintChild = [&](TPRGridPanel*, TPRCanvas*, int col, int row, const Rect& rect) {
         cells.push_back(std::to_string(col) + "," + std::to_string(row) + "@" + std::to_string(rect.left) + "," +
                         std::to_string(rect.top));
         EXPECT_EQ(rect.width(), 100);
         EXPECT_EQ(rect.height(), 100);
     };
     int after = 0;
-    grid.AfterPrintChild = [&](TPRGridPanel*, TPRCanvas*, int, int, const TRect&) { ++after; };
-    grid.AfterPrint = [&](TPRGridPanel*, TPRCanvas*, const TRect& rect) { log.push_back(Entry("after", rect)); };
+    grid.AfterPrintChild = [&](TPRGridPanel*, TPRCanvas*, int, int, const Rect&) { ++after; };
+    grid.AfterPrint = [&](TPRGridPanel*, TPRCanvas*, const Rect& rect) { log.push_back(Entry("after", rect)); };
 
     grid.Print(nullptr, {10, 20, 310, 220});
 
@@ -238,9 +238,9 @@ TEST_P(GridOrderTest, CellsAndOrigins)
 
 INSTANTIATE_TEST_SUITE_P(Grid, GridOrderTest,
     ::testing::Values(
-        TGridOrderCase{"pdHorz", TPrintDirection::pdHorz,
+        GridOrderCase{"pdHorz", TPrintDirection::pdHorz,
                        {"0,0@10,20", "1,0@110,20", "2,0@210,20", "0,1@10,120", "1,1@110,120", "2,1@210,120"}},
-        TGridOrderCase{"pdVert", TPrintDirection::pdVert,
+        GridOrderCase{"pdVert", TPrintDirection::pdVert,
                        {"0,0@10,20", "0,1@10,120", "1,0@110,20", "1,1@110,120", "2,0@210,20", "2,1@210,120"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -256,21 +256,21 @@ TEST(GridCells, OriginsTruncateTowardZero)
 
 TEST(ControlOrder, ItemsBeforePanelsEachInOrderOfAdding)
 {
-    TPrintLog log;
+    PrintLog log;
     TPRPage page;
-    TRecordingPanel outer("outer", log);
+    RecordingPanel outer("outer", log);
     outer.SetParent(&page);
     outer.SetBounds(50, 60, 300, 300);
-    TRecordingPanel sub("sub", log);
+    RecordingPanel sub("sub", log);
     sub.SetParent(&outer);
     sub.SetBounds(5, 5, 100, 100);
-    TRecordingItem first("first", log);
+    RecordingItem first("first", log);
     first.SetParent(&outer);
     first.SetBounds(1, 2, 10, 10);
-    TRecordingItem second("second", log);
+    RecordingItem second("second", log);
     second.SetParent(&outer);
     second.SetBounds(3, 4, 10, 10);
-    TRecordingItem inner("inner", log);
+    RecordingItem inner("inner", log);
     inner.SetParent(&sub);
     inner.SetBounds(7, 8, 10, 10);
 
@@ -281,7 +281,7 @@ TEST(ControlOrder, ItemsBeforePanelsEachInOrderOfAdding)
     EXPECT_EQ(controls[2], &sub);
 
     outer.Print(nullptr, outer.BoundsRect());
-    EXPECT_EQ(log, (TPrintLog{"outer@50,60", "first@51,62", "second@53,64", "sub@55,65", "inner@62,73"}));
+    EXPECT_EQ(log, (PrintLog{"outer@50,60", "first@51,62", "second@53,64", "sub@55,65", "inner@62,73"}));
 }
 
 TEST(ControlOrder, StackingOrderCanChange)
@@ -291,24 +291,24 @@ TEST(ControlOrder, StackingOrderCanChange)
     a.SetParent(&panel);
     b.SetParent(&panel);
     a.BringToFront();
-    EXPECT_EQ(panel.Controls(), (std::vector<TPRControl*>{&b, &a}));
+    EXPECT_EQ(panel.Controls(), (std::vector<ReportControl*>{&b, &a}));
     a.SendToBack();
-    EXPECT_EQ(panel.Controls(), (std::vector<TPRControl*>{&a, &b}));
+    EXPECT_EQ(panel.Controls(), (std::vector<ReportControl*>{&a, &b}));
 }
 
 TEST(ControlOrder, UnprintableItemsAndOtherControlsAreSkipped)
 {
-    TPrintLog log;
+    PrintLog log;
     TPRPanel panel;
-    TRecordingItem hidden("hidden", log);
+    RecordingItem hidden("hidden", log);
     hidden.SetParent(&panel);
     hidden.SetPrintable(false);
-    TRecordingItem shown("shown", log);
+    RecordingItem shown("shown", log);
     shown.SetParent(&panel);
-    TButton button("Button1");
+    Button button("Button1");
     button.SetParent(&panel);
     panel.Print(nullptr, panel.BoundsRect());
-    EXPECT_EQ(log, (TPrintLog{"shown@0,0"}));
+    EXPECT_EQ(log, (PrintLog{"shown@0,0"}));
 }
 
 TEST(ControlOrder, ADestroyedChildLeavesItsParent)
@@ -335,8 +335,8 @@ TEST(ParentRules, GridPanelLivesOnPagesAndPanels)
 
     TPRItem item;
     EXPECT_EQ(MessageOf([&] { grid.SetParent(&item); }), "TPRPage can not set on TPRItem");
-    TButton button;
-    EXPECT_EQ(MessageOf([&] { grid.SetParent(&button); }), "TPRPage can not set on TButton");
+    Button button;
+    EXPECT_EQ(MessageOf([&] { grid.SetParent(&button); }), "TPRPage can not set on Button");
     EXPECT_EQ(grid.Parent(), nullptr);
 }
 
@@ -345,7 +345,7 @@ TEST(ParentRules, ItemLivesOnPanelsOnly)
     TPRItem item;
     TPRPage page;
     EXPECT_EQ(MessageOf([&] { item.SetParent(&page); }), "this component must set on TPRPanel");
-    TButton button;
+    Button button;
     EXPECT_EQ(MessageOf([&] { item.SetParent(&button); }), "this component must set on TPRPanel");
     EXPECT_EQ(item.Parent(), nullptr);
 

@@ -8,14 +8,14 @@
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed afterwards.
-class TTempFolder {
+class TempFolder {
 public:
-    TTempFolder()
+    TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "corvelune-report-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
-    ~TTempFolder()
+    ~TempFolder()
     {
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);

@@ -7,16 +7,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(TRect)
+Q_DECLARE_METATYPE(Rect)
 
 namespace {
 
 // A graphic that counts how often it is drawn (or its pixels taken).
-class TCountingGraphic : public TGraphic {
+class CountingGraphic : public Graphic {
 public:
-    TCountingGraphic(int width, int height, int* draws) : width_(width), height_(height), draws_(draws) {}
-    TGraphicKind kind() const override { return TGraphicKind::Bitmap; }
-    std::unique_ptr<TGraphic> clone() const override { return std::make_unique<TCountingGraphic>(*this); }
+    CountingGraphic(int width, int height, int* draws) : width_(width), height_(height), draws_(draws) {}
+    GraphicKind kind() const override { return GraphicKind::Bitmap; }
+    std::unique_ptr<Graphic> clone() const override { return std::make_unique<CountingGraphic>(*this); }
     int width() const override { return width_; }
     int height() const override { return height_; }
     void draw(QPainter& painter, const QRect& dest) const override
@@ -39,7 +39,7 @@ private:
 };
 
 // Counts the paint events a widget receives.
-class TPaintCounter : public QObject {
+class PaintCounter : public QObject {
 public:
     int paints = 0;
 
@@ -52,12 +52,12 @@ protected:
     }
 };
 
-TPicture pictureOf(int width, int height)
+Picture pictureOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(Qt::blue);
-    TPicture picture;
-    picture.setGraphic(std::make_unique<TBitmap>(image));
+    Picture picture;
+    picture.setGraphic(std::make_unique<Bitmap>(image));
     return picture;
 }
 
@@ -89,35 +89,35 @@ void ImageAdapterTest::destinationRect_data()
     QTest::addColumn<bool>("center");
     QTest::addColumn<bool>("stretch");
     QTest::addColumn<int>("zoom");
-    QTest::addColumn<TRect>("expected");
+    QTest::addColumn<Rect>("expected");
 
     QTest::newRow("wide shrinks to the width") << QSize(1024, 768) << QSize(321, 321) << true << false << 100
-                                               << TRect{0, 40, 321, 280};
+                                               << Rect{0, 40, 321, 280};
     QTest::newRow("tall shrinks to the height") << QSize(768, 1024) << QSize(321, 321) << true << false << 100
-                                                << TRect{40, 0, 280, 321};
+                                                << Rect{40, 0, 280, 321};
     QTest::newRow("small keeps its size") << QSize(200, 100) << QSize(321, 321) << true << false << 100
-                                          << TRect{60, 110, 260, 210};
+                                          << Rect{60, 110, 260, 210};
     QTest::newRow("square takes the height first") << QSize(600, 600) << QSize(308, 351) << true << false << 100
-                                                   << TRect{0, 21, 308, 329};
+                                                   << Rect{0, 21, 308, 329};
     // 300 x 0.666... (a double) taken in extended precision lies just below 200.
     QTest::newRow("extended precision drops a pixel") << QSize(400, 600) << QSize(321, 300) << true << false << 100
-                                                      << TRect{61, 0, 260, 300};
+                                                      << Rect{61, 0, 260, 300};
     QTest::newRow("stretch fills the client") << QSize(1024, 768) << QSize(308, 308) << true << true << 100
-                                              << TRect{0, 0, 308, 308};
+                                              << Rect{0, 0, 308, 308};
     QTest::newRow("stretch enlarges a small one") << QSize(20, 10) << QSize(308, 308) << true << true << 100
-                                                  << TRect{0, 0, 308, 308};
+                                                  << Rect{0, 0, 308, 308};
     QTest::newRow("not centred: natural size, top left") << QSize(1000, 1000) << QSize(321, 321) << false << false
-                                                         << 100 << TRect{0, 0, 1000, 1000};
+                                                         << 100 << Rect{0, 0, 1000, 1000};
     QTest::newRow("zoom 150 centred") << QSize(100, 100) << QSize(321, 321) << true << false << 150
-                                      << TRect{85, 85, 235, 235};
+                                      << Rect{85, 85, 235, 235};
     QTest::newRow("zoom 150 not centred") << QSize(100, 100) << QSize(321, 321) << false << false << 150
-                                          << TRect{0, 0, 150, 150};
+                                          << Rect{0, 0, 150, 150};
     QTest::newRow("zoom widens the fitted rectangle by the natural difference")
-        << QSize(1024, 768) << QSize(321, 321) << true << false << 110 << TRect{-51, 2, 372, 318};
+        << QSize(1024, 768) << QSize(321, 321) << true << false << 110 << Rect{-51, 2, 372, 318};
     QTest::newRow("empty picture") << QSize(0, 0) << QSize(321, 321) << true << false << 100
-                                   << TRect{160, 160, 160, 160};
+                                   << Rect{160, 160, 160, 160};
     QTest::newRow("empty picture, zoomed") << QSize(0, 0) << QSize(321, 321) << true << false << 150
-                                           << TRect{160, 160, 160, 160};
+                                           << Rect{160, 160, 160, 160};
 }
 
 void ImageAdapterTest::destinationRect()
@@ -127,9 +127,9 @@ void ImageAdapterTest::destinationRect()
     QFETCH(bool, center);
     QFETCH(bool, stretch);
     QFETCH(int, zoom);
-    QFETCH(TRect, expected);
+    QFETCH(Rect, expected);
 
-    TImagePlacement placement;
+    ImagePlacement placement;
     placement.pictureWidth = picture.width();
     placement.pictureHeight = picture.height();
     placement.clientWidth = client.width();
@@ -138,7 +138,7 @@ void ImageAdapterTest::destinationRect()
     placement.stretch = stretch;
     placement.zoomX = zoom;
     placement.zoomY = zoom;
-    const TRect got = ::destinationRect(placement);
+    const Rect got = ::destinationRect(placement);
     QCOMPARE(got, expected);
 
     // The control computes the same from its own state.
@@ -148,7 +148,7 @@ void ImageAdapterTest::destinationRect()
     adapter.setStretch(stretch);
     adapter.setZoomX(zoom);
     if (!picture.isEmpty()) {
-        const TPicture source = pictureOf(picture.width(), picture.height());
+        const Picture source = pictureOf(picture.width(), picture.height());
         adapter.setPicture(&source);
     }
     QCOMPARE(adapter.DestinationRect(), expected);
@@ -214,11 +214,11 @@ void ImageAdapterTest::settersRepaintOnlyOnChange()
     window.resize(400, 400);
     auto* adapter = new TImageAdapter(&window);
     adapter->setGeometry(10, 10, 321, 321);
-    const TPicture source = pictureOf(50, 50);
+    const Picture source = pictureOf(50, 50);
     adapter->setPicture(&source);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    TPaintCounter counter;
+    PaintCounter counter;
     adapter->installEventFilter(&counter);
 
     auto set = [&](bool changed) {
@@ -242,7 +242,7 @@ void ImageAdapterTest::settersRepaintOnlyOnChange()
 void ImageAdapterTest::opaqueOnlyWhenStretchedAndNotProportional()
 {
     TImageAdapter adapter;
-    const TPicture source = pictureOf(50, 50);
+    const Picture source = pictureOf(50, 50);
     adapter.setPicture(&source);
     QVERIFY(!adapter.opaque());
     adapter.setStretch(true);
@@ -264,7 +264,7 @@ void ImageAdapterTest::repaintReusesTheDrawing()
     int draws = 0;
     TImageAdapter adapter;
     adapter.resize(321, 321);
-    adapter.Picture().setGraphic(std::make_unique<TCountingGraphic>(1000, 500, &draws));
+    adapter.Picture().setGraphic(std::make_unique<CountingGraphic>(1000, 500, &draws));
     QImage target(321, 321, QImage::Format_ARGB32_Premultiplied);
     for (int i = 0; i < 3; ++i)
         adapter.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
@@ -283,7 +283,7 @@ void ImageAdapterTest::drawingFollowsPictureAndPlacement()
     int draws = 0;
     TImageAdapter adapter;
     adapter.resize(321, 321);
-    adapter.Picture().setGraphic(std::make_unique<TCountingGraphic>(1000, 500, &draws));
+    adapter.Picture().setGraphic(std::make_unique<CountingGraphic>(1000, 500, &draws));
     QImage target(400, 400, QImage::Format_ARGB32_Premultiplied);
     auto paint = [&]() { adapter.render(&target, QPoint(), QRegion(), QWidget::RenderFlags()); };
     paint();
@@ -293,12 +293,12 @@ void ImageAdapterTest::drawingFollowsPictureAndPlacement()
     adapter.setZoomX(120);
     paint();
     QCOMPARE(draws, 3);
-    adapter.Picture().setGraphic(std::make_unique<TCountingGraphic>(1000, 500, &draws));
+    adapter.Picture().setGraphic(std::make_unique<CountingGraphic>(1000, 500, &draws));
     paint();
     QCOMPARE(draws, 4);
     // A copy made through setPicture is a new graphic: drawn anew.
-    TPicture other;
-    other.setGraphic(std::make_unique<TCountingGraphic>(10, 10, &draws));
+    Picture other;
+    other.setGraphic(std::make_unique<CountingGraphic>(10, 10, &draws));
     adapter.setPicture(&other);
     paint();
     QCOMPARE(draws, 5);

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 // Receives the addresses the link label opens.
-class TUrlCatcher : public QObject {
+class UrlCatcher : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
@@ -34,7 +34,7 @@ private slots:
 void WidgetsTest::iconIsA32PixelHandWithoutTooltip()
 {
     QWidget window;
-    TClickableIcon icon(QStringLiteral("Image8"), QStringLiteral(":/icons/ouvrir.svg"), QStringLiteral(" Ouvrir "),
+    ClickableIcon icon(QStringLiteral("Image8"), QStringLiteral(":/icons/ouvrir.svg"), QStringLiteral(" Ouvrir "),
                         &window);
     QCOMPARE(icon.objectName(), QStringLiteral("Image8"));
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -47,11 +47,11 @@ void WidgetsTest::iconClicksOnLeftReleaseInside()
 {
     QWidget window;
     window.resize(100, 100);
-    auto* icon = new TClickableIcon(QStringLiteral("Image6"), QStringLiteral(":/icons/effacer.svg"), QString(), &window);
+    auto* icon = new ClickableIcon(QStringLiteral("Image6"), QStringLiteral(":/icons/effacer.svg"), QString(), &window);
     icon->move(10, 10);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy clicks(icon, &TClickableIcon::clicked);
+    QSignalSpy clicks(icon, &ClickableIcon::clicked);
 
     QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(16, 16));
     QCOMPARE(clicks.count(), 1);
@@ -146,7 +146,7 @@ void WidgetsTest::trackBarSignals()
 
 void WidgetsTest::urlLabelHighlightsAndOpens()
 {
-    TUrlCatcher catcher;
+    UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
     QCursor::setPos(1200, 1000);  // away from the window the earlier tests clicked in
     QWidget window;

@@ -2,26 +2,26 @@
 
 #include "common/Geometry.h"
 #include "imaging/Picture.h"
-#include "printing/QRPrintable.h"
+#include "printing/ReportPrintable.h"
 
 class QPainter;
 
 // The largest rectangle of the picture's aspect ratio inside dest, centred
 // (W x H pixels; dest unchanged when either is not positive).
-TRect AspectFitRect(const TRect& dest, int pictureWidth, int pictureHeight);
+Rect AspectFitRect(const Rect& dest, int pictureWidth, int pictureHeight);
 
 // A printable slot: a rectangle of a report that holds one picture and puts
 // it on the printed page: a picture too large for the slot is shrunk to fit
 // and centred, one that fits prints at its natural size (one picture pixel
 // takes one screen pixel), an empty slot prints white.
-class TQRImageAdapter : public TQRPrintable {
+class TPrintImageAdapter : public TReportPrintable {
 public:
-    explicit TQRImageAdapter(TQuickRep& report);
+    explicit TPrintImageAdapter(TReport& report);
 
-    TPicture& Picture() { return picture_; }
-    const TPicture& Picture() const { return picture_; }
+    ::Picture& Picture() { return picture_; }
+    const ::Picture& Picture() const { return picture_; }
     // The slot's picture takes a copy of the source's graphic; null empties it.
-    void setPicture(const TPicture* source);
+    void setPicture(const ::Picture* source);
 
     bool Center() const { return center_; }
     void setCenter(bool value);
@@ -37,12 +37,12 @@ public:
     void Print(int OX, int OY) override;
 
     // Where the picture is drawn when the slot is shown, in slot pixels.
-    void DisplayRect(TRect& rect) const;
+    void DisplayRect(Rect& rect) const;
     // Draws the slot on a screen painter at (0, 0); a design view adds a dashed outline.
     void Paint(QPainter& painter, bool designView = false) const;
 
 private:
-    TPicture picture_;
+    ::Picture picture_;
     bool center_ = true;
     bool stretch_ = true;
     bool autoSize_ = false;

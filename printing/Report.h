@@ -1,14 +1,14 @@
 #pragma once
 
-#include "printing/QRBand.h"
-#include "printing/ReportPage.h"
+#include "printing/ReportBand.h"
+#include "printing/PageSettings.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
 
-class TPrinterCanvas;
-class TQRPrintable;
+class PrinterCanvas;
+class TReportPrintable;
 
 // The screen's logical pixels per inch (96 without a screen).
 int screenPixelsPerInch();
@@ -16,15 +16,15 @@ int screenPixelsPerInch();
 // A report definition: page settings, bands and printable controls, printed
 // as one page. Controls are declared by the derived report and placed either
 // on a band or directly on the page.
-class TQuickRep {
+class TReport {
 public:
-    explicit TQuickRep(int pixelsPerInch = screenPixelsPerInch());
-    virtual ~TQuickRep();
-    TQuickRep(const TQuickRep&) = delete;
-    TQuickRep& operator=(const TQuickRep&) = delete;
+    explicit TReport(int pixelsPerInch = screenPixelsPerInch());
+    virtual ~TReport();
+    TReport(const TReport&) = delete;
+    TReport& operator=(const TReport&) = delete;
 
-    TQRPage Page;
-    TQRPrinterSettings PrinterSettings;
+    PageSettings Page;
+    JobSettings PrinterSettings;
     QString ReportTitle;
     bool PrintIfEmpty = true;
     bool ShowProgress = false;
@@ -33,27 +33,27 @@ public:
     // The screen resolution at which the controls keep their pixel sizes.
     int PixelsPerInch() const { return pixelsPerInch_; }
 
-    TQRBand& addBand(TQRBandType type, long double width, long double height);
+    TReportBand& addBand(ReportBandType type, long double width, long double height);
     // Controls placed directly on the page, printed after the bands.
-    void addPageControl(TQRPrintable& control) { pageControls_.push_back(&control); }
+    void addPageControl(TReportPrintable& control) { pageControls_.push_back(&control); }
 
     // The canvas of the page being printed; null outside a print run.
-    TPrinterCanvas* QRPrinter() const { return canvas_; }
+    PrinterCanvas* printerCanvas() const { return canvas_; }
 
     // Lays the one page out on the canvas: the detail band at the margins,
     // the page footer at the foot of the printable area, then the controls
     // placed directly on the page with offsets (0, 0).
-    void PrintOn(TPrinterCanvas& canvas);
+    void PrintOn(PrinterCanvas& canvas);
 
     // Prints the report at once on the system's default printer, without a
     // dialog. With no printer, nothing is printed and nothing is said.
     void Print();
 
 private:
-    void printBand(const TQRBand& band, long double left, long double top);
+    void printBand(const TReportBand& band, long double left, long double top);
 
     int pixelsPerInch_;
-    std::vector<std::unique_ptr<TQRBand>> bands_;
-    std::vector<TQRPrintable*> pageControls_;
-    TPrinterCanvas* canvas_ = nullptr;
+    std::vector<std::unique_ptr<TReportBand>> bands_;
+    std::vector<TReportPrintable*> pageControls_;
+    PrinterCanvas* canvas_ = nullptr;
 };

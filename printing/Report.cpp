@@ -1,8 +1,8 @@
-#include "printing/QuickRep.h"
+#include "printing/Report.h"
 
 #include "printing/DefaultPrinter.h"
 #include "printing/PrinterCanvas.h"
-#include "printing/QRPrintable.h"
+#include "printing/ReportPrintable.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,13 +19,13 @@ int screenPixelsPerInch()
     return 96;
 }
 
-TQuickRep::TQuickRep(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch > 0 ? pixelsPerInch : 96) {}
+TReport::TReport(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch > 0 ? pixelsPerInch : 96) {}
 
-TQuickRep::~TQuickRep() = default;
+TReport::~TReport() = default;
 
-TQRBand& TQuickRep::addBand(TQRBandType type, long double width, long double height)
+TReportBand& TReport::addBand(ReportBandType type, long double width, long double height)
 {
-    auto band = std::make_unique<TQRBand>();
+    auto band = std::make_unique<TReportBand>();
     band->BandType = type;
     band->Width = width;
     band->Height = height;
@@ -33,10 +33,10 @@ TQRBand& TQuickRep::addBand(TQRBandType type, long double width, long double hei
     return *bands_.back();
 }
 
-void TQuickRep::PrintOn(TPrinterCanvas& canvas)
+void TReport::PrintOn(PrinterCanvas& canvas)
 {
     struct Scope {
-        TPrinterCanvas*& slot;
+        PrinterCanvas*& slot;
         ~Scope() { slot = nullptr; }
     } scope{canvas_};
     canvas_ = &canvas;
@@ -45,7 +45,7 @@ void TQuickRep::PrintOn(TPrinterCanvas& canvas)
     // report having no data) flow down from the top margin; the page footer
     // sits at the foot of the printable area.
     long double top = Page.TopMargin();
-    for (TQRBandType type : {TQRBandType::rbPageHeader, TQRBandType::rbDetail}) {
+    for (ReportBandType type : {ReportBandType::rbPageHeader, ReportBandType::rbDetail}) {
         for (const auto& band : bands_) {
             if (band->BandType != type)
                 continue;
@@ -54,22 +54,22 @@ void TQuickRep::PrintOn(TPrinterCanvas& canvas)
         }
     }
     for (const auto& band : bands_) {
-        if (band->BandType == TQRBandType::rbPageFooter)
+        if (band->BandType == ReportBandType::rbPageFooter)
             printBand(*band, Page.LeftMargin(), Page.Length() - Page.BottomMargin() - band->Height);
     }
-    for (TQRPrintable* control : pageControls_)
+    for (TReportPrintable* control : pageControls_)
         control->Print(0, 0);
 }
 
-void TQuickRep::printBand(const TQRBand& band, long double left, long double top)
+void TReport::printBand(const TReportBand& band, long double left, long double top)
 {
     const int ox = static_cast<int>(roundHalfEven(left));
     const int oy = static_cast<int>(roundHalfEven(top));
-    for (TQRPrintable* control : band.Controls)
+    for (TReportPrintable* control : band.Controls)
         control->Print(ox, oy);
 }
 
-void TQuickRep::Print()
+void TReport::Print()
 {
     printOnDefaultPrinter(*this);
 }

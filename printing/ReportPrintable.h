@@ -2,11 +2,11 @@
 
 #include <QColor>
 
-class TQuickRep;
+class TReport;
 
 // A size on a report in units of 0.1 mm; Left and Top are relative to the
 // control's parent (a band, or the report page itself).
-struct TQRPrintableSize {
+struct PrintableSize {
     long double Height = 0;
     long double Left = 0;
     long double Top = 0;
@@ -14,7 +14,7 @@ struct TQRPrintableSize {
 };
 
 // Which sides of a control get an outline when printed.
-struct TQRFrame {
+struct FrameSides {
     bool DrawTop = false;
     bool DrawBottom = false;
     bool DrawLeft = false;
@@ -22,17 +22,17 @@ struct TQRFrame {
 };
 
 // A control of a report that prints itself on the report's printer canvas.
-class TQRPrintable {
+class TReportPrintable {
 public:
-    explicit TQRPrintable(TQuickRep& report);
-    virtual ~TQRPrintable() = default;
-    TQRPrintable(const TQRPrintable&) = delete;
-    TQRPrintable& operator=(const TQRPrintable&) = delete;
+    explicit TReportPrintable(TReport& report);
+    virtual ~TReportPrintable() = default;
+    TReportPrintable(const TReportPrintable&) = delete;
+    TReportPrintable& operator=(const TReportPrintable&) = delete;
 
     // Sets the size and the pixel size that follows from it at the report's
     // screen resolution.
-    void setSize(const TQRPrintableSize& size);
-    const TQRPrintableSize& Size() const { return size_; }
+    void setSize(const PrintableSize& size);
+    const PrintableSize& Size() const { return size_; }
     // Sets the bounds in screen pixels; the size in units follows.
     void setBounds(int left, int top, int width, int height);
     int left() const { return left_; }
@@ -40,10 +40,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    TQRFrame Frame;
+    FrameSides Frame;
     QColor color() const { return color_; }
 
-    TQuickRep& ParentReport() const { return report_; }
+    TReport& ParentReport() const { return report_; }
 
     // Prints the control, its parent lying at (OX, OY) on the page, in units.
     virtual void Print(int OX, int OY);
@@ -53,8 +53,8 @@ protected:
     void printFrame(int OX, int OY);
 
 private:
-    TQuickRep& report_;
-    TQRPrintableSize size_;
+    TReport& report_;
+    PrintableSize size_;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;

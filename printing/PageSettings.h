@@ -5,7 +5,7 @@
 // The page settings of a report, in units of 0.1 mm. The seven measures are
 // stored in this order: bottom margin, length, top margin, width, left
 // margin, right margin, column space.
-struct TQRPage {
+struct PageSettings {
     std::array<long double, 7> Values{100.0L, 2970.0L, 100.0L, 2100.0L, 100.0L, 100.0L, 0.0L};
     bool Portrait = true;
     int Columns = 1;
@@ -20,7 +20,7 @@ struct TQRPage {
 };
 
 // Settings of the print job.
-struct TQRPrinterSettings {
+struct JobSettings {
     int Copies = 1;
     bool Duplex = false;
     bool AllPages = true;

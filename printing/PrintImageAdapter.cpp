@@ -1,13 +1,13 @@
-#include "printing/QRImageAdapter.h"
+#include "printing/PrintImageAdapter.h"
 
 #include "printing/PrinterCanvas.h"
-#include "printing/QuickRep.h"
+#include "printing/Report.h"
 
 #include <QPainter>
 #include <cmath>
 #include <cstdint>
 
-TRect AspectFitRect(const TRect& dest, int pictureWidth, int pictureHeight)
+Rect AspectFitRect(const Rect& dest, int pictureWidth, int pictureHeight)
 {
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return dest;
@@ -27,18 +27,18 @@ TRect AspectFitRect(const TRect& dest, int pictureWidth, int pictureHeight)
     return {dest.left + off, dest.top, dest.left + off + w, dest.top + dh};
 }
 
-TQRImageAdapter::TQRImageAdapter(TQuickRep& report) : TQRPrintable(report)
+TPrintImageAdapter::TPrintImageAdapter(TReport& report) : TReportPrintable(report)
 {
     setBounds(0, 0, 105, 105);
     picture_.onChange = [this]() { PictureChanged(); };
 }
 
-void TQRImageAdapter::setPicture(const TPicture* source)
+void TPrintImageAdapter::setPicture(const ::Picture* source)
 {
     picture_.assign(source);
 }
 
-void TQRImageAdapter::setCenter(bool value)
+void TPrintImageAdapter::setCenter(bool value)
 {
     if (value != center_) {
         center_ = value;
@@ -46,7 +46,7 @@ void TQRImageAdapter::setCenter(bool value)
     }
 }
 
-void TQRImageAdapter::setStretch(bool value)
+void TPrintImageAdapter::setStretch(bool value)
 {
     if (value != stretch_) {
         stretch_ = value;
@@ -54,25 +54,25 @@ void TQRImageAdapter::setStretch(bool value)
     }
 }
 
-void TQRImageAdapter::setAutoSize(bool value)
+void TPrintImageAdapter::setAutoSize(bool value)
 {
     autoSize_ = value;
     PictureChanged();
 }
 
-void TQRImageAdapter::PictureChanged()
+void TPrintImageAdapter::PictureChanged()
 {
     if (autoSize_ && picture_.width() > 0 && picture_.height() > 0)
         setBounds(left(), top(), picture_.width(), picture_.height());
-    const TGraphic* graphic = picture_.graphic();
-    opaque_ = graphic && graphic->kind() == TGraphicKind::Bitmap && graphic->width() >= width() &&
+    const Graphic* graphic = picture_.graphic();
+    opaque_ = graphic && graphic->kind() == GraphicKind::Bitmap && graphic->width() >= width() &&
               graphic->height() >= height();
     // The slot is never on screen while a report prints, so there is nothing to repaint.
 }
 
-void TQRImageAdapter::Print(int OX, int OY)
+void TPrintImageAdapter::Print(int OX, int OY)
 {
-    TPrinterCanvas* canvas = ParentReport().QRPrinter();
+    PrinterCanvas* canvas = ParentReport().printerCanvas();
     if (!canvas)
         return;
     canvas->setBrush(color());
@@ -80,11 +80,11 @@ void TQRImageAdapter::Print(int OX, int OY)
     // The drawing reads the slot's graphic without changing it, so it needs
     // no private copy; a copy of a JPEG picture without its raster would
     // decode it again for nothing.
-    const TQRPrintableSize& s = Size();
-    TRect dest{canvas->positionX(s.Left + OX), canvas->positionY(s.Top + OY),
+    const PrintableSize& s = Size();
+    Rect dest{canvas->positionX(s.Left + OX), canvas->positionY(s.Top + OY),
                canvas->positionX((s.Width + OX) + s.Left), canvas->positionY((s.Height + OY) + s.Top)};
 
-    const TGraphic* graphic = picture_.graphic();
+    const Graphic* graphic = picture_.graphic();
     if (!graphic || graphic->empty()) {
         canvas->fillRect(dest);
     } else if (stretch_ && (graphic->height() > height() || graphic->width() > width())) {
@@ -94,24 +94,24 @@ void TQRImageAdapter::Print(int OX, int OY)
         const long double ppi = ParentReport().PixelsPerInch();
         const int pw = static_cast<int>(roundHalfEven(graphic->width() / ppi * 254.0L * canvas->RX()));
         const int ph = static_cast<int>(roundHalfEven(graphic->height() / ppi * 254.0L * canvas->RY()));
-        TRect rect{dest.left, dest.top, dest.left + pw, dest.top + ph};
+        Rect rect{dest.left, dest.top, dest.left + pw, dest.top + ph};
         if (center_) {
             const int dx = (canvas->sizeX(s.Width) - pw) / 2;
             const int dy = (canvas->sizeY(s.Height) - ph) / 2;
             rect = {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
         }
         struct Unclip {
-            TPrinterCanvas& canvas;
+            PrinterCanvas& canvas;
             ~Unclip() { canvas.removeClipping(); }
         } unclip{*canvas};
         canvas->drawGraphic(*graphic, rect);
     }
-    TQRPrintable::Print(OX, OY);
+    TReportPrintable::Print(OX, OY);
 }
 
-void TQRImageAdapter::DisplayRect(TRect& rect) const
+void TPrintImageAdapter::DisplayRect(Rect& rect) const
 {
-    const TGraphic* graphic = picture_.graphic();
+    const Graphic* graphic = picture_.graphic();
     if (!graphic)
         return;
     int w = graphic->width();
@@ -132,7 +132,7 @@ void TQRImageAdapter::DisplayRect(TRect& rect) const
     }
 }
 
-void TQRImageAdapter::Paint(QPainter& painter, bool designView) const
+void TPrintImageAdapter::Paint(QPainter& painter, bool designView) const
 {
     if (designView) {
         painter.save();
@@ -141,7 +141,7 @@ void TQRImageAdapter::Paint(QPainter& painter, bool designView) const
         painter.drawRect(0, 0, width() - 1, height() - 1);
         painter.restore();
     }
-    TRect rect{0, 0, width(), height()};
+    Rect rect{0, 0, width(), height()};
     if (stretch_) {
         DisplayRect(rect);
     } else if (center_) {

@@ -1,11 +1,11 @@
-#include "printing/QRPrintable.h"
+#include "printing/ReportPrintable.h"
 
 #include "printing/PrinterCanvas.h"
-#include "printing/QuickRep.h"
+#include "printing/Report.h"
 
-TQRPrintable::TQRPrintable(TQuickRep& report) : report_(report) {}
+TReportPrintable::TReportPrintable(TReport& report) : report_(report) {}
 
-void TQRPrintable::setSize(const TQRPrintableSize& size)
+void TReportPrintable::setSize(const PrintableSize& size)
 {
     size_ = size;
     const long double ppi = report_.PixelsPerInch();
@@ -15,7 +15,7 @@ void TQRPrintable::setSize(const TQRPrintableSize& size)
     height_ = static_cast<int>(roundHalfEven(size.Height * ppi / 254.0L));
 }
 
-void TQRPrintable::setBounds(int left, int top, int width, int height)
+void TReportPrintable::setBounds(int left, int top, int width, int height)
 {
     const long double unitsPerPixel = 254.0L / report_.PixelsPerInch();
     left_ = left;
@@ -25,16 +25,16 @@ void TQRPrintable::setBounds(int left, int top, int width, int height)
     size_ = {height * unitsPerPixel, left * unitsPerPixel, top * unitsPerPixel, width * unitsPerPixel};
 }
 
-void TQRPrintable::Print(int OX, int OY)
+void TReportPrintable::Print(int OX, int OY)
 {
     printFrame(OX, OY);
 }
 
-void TQRPrintable::printFrame(int OX, int OY)
+void TReportPrintable::printFrame(int OX, int OY)
 {
     if (!(Frame.DrawTop || Frame.DrawBottom || Frame.DrawLeft || Frame.DrawRight))
         return;
-    TPrinterCanvas* canvas = report_.QRPrinter();
+    PrinterCanvas* canvas = report_.printerCanvas();
     if (!canvas)
         return;
     const int left = canvas->positionX(size_.Left + OX);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "printing/PrintImageAdapter.h"
+#include "printing/Report.h"
+
+// The single-image report: one large slot placed directly on an A4 page.
+class TPrintReportImage : public TReport {
+public:
+    explicit TPrintReportImage(int pixelsPerInch = screenPixelsPerInch());
+    ~TPrintReportImage() override;
+
+    TReportBand& ReportBand1;
+    TPrintImageAdapter PrintImage1;
+};
