@@ -3,7 +3,7 @@
 #include "app/FileFacts.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
-#include "imaging/Metafile.h"
+#include "imaging/metafile/Metafile.h"
 #include "imaging/Picture.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/Rendering.h"

@@ -2,7 +2,7 @@
 #include "app/WindowPlacement.h"
 
 #include "app/FileFacts.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

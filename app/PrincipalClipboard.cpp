@@ -1,6 +1,6 @@
 #include "app/ClipboardExchange.h"
 #include "app/PrincipalForm.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #include "app/PrincipalFormBis.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"

@@ -4,7 +4,7 @@
 #include "app/PrincipalForm.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
 #include "widgets/ClickableIcon.h"

@@ -2,7 +2,7 @@
 #include "app/InformationForm.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 
 // Informer: fills the information dialog from the source pane and the current
 // file name, then shows it modally.

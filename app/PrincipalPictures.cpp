@@ -1,10 +1,11 @@
 // Ouvrir, Convertir, Enregistrer, Récupérer and Effacer.
 #include "app/PrincipalForm.h"
+#include "imaging/readers/PictureReaders.h"
 
 #include "app/SaveProposal.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
 #include "widgets/ExTrackBar.h"
@@ -70,7 +71,7 @@ void TPrincipalForm::Image8Click()
         Picture& pane = Image1->Picture();
         pane.clear();
         BusyCursor busy;
-        pane.loadFromFile(OpenDialogJPG.fileName.toStdString());
+        pane.setGraphic(readPictureFile(OpenDialogJPG.fileName.toStdString()));
         decodeIntoRaster(pane);
     }
     Image12Click();

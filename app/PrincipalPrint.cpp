@@ -1,7 +1,7 @@
 #include "app/PrincipalForm.h"
 
 #include "app/WindowSet.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
 #include "widgets/ExTrackBar.h"

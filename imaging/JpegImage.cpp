@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "imaging/FileReading.h"
-#include "imaging/FileWriting.h"
+#include "common/FileWriting.h"
 #include "imaging/JpegCodec.h"
 
 #include <QPainter>

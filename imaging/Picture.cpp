@@ -1,6 +1,5 @@
 #include "imaging/Picture.h"
 
-#include "imaging/PictureReaders.h"
 
 void Picture::assign(const Picture* source)
 {
@@ -16,11 +15,6 @@ void Picture::setGraphic(std::unique_ptr<Graphic> graphic)
 {
     graphic_ = std::move(graphic);
     changed();
-}
-
-void Picture::loadFromFile(const std::string& path)
-{
-    setGraphic(readPictureFile(path));
 }
 
 void Picture::draw(QPainter& painter, const QRect& dest) const

@@ -34,9 +34,6 @@ public:
     void setGraphic(std::unique_ptr<Graphic> graphic);
     void clear() { setGraphic(nullptr); }
 
-    // Reads a file through the picture readers, chosen by the extension.
-    void loadFromFile(const std::string& path);
-
     // Draws the graphic scaled into dest; an empty picture draws nothing.
     void draw(QPainter& painter, const QRect& dest) const;
 

@@ -5,8 +5,8 @@
 #include "app/Application.h"
 #include "app/PrincipalFormBis.h"
 #include "imaging/Bitmap.h"
-#include "imaging/FileWriting.h"
-#include "imaging/ImageAdapter.h"
+#include "common/FileWriting.h"
+#include "imaging/view/ImageAdapter.h"
 #include "imaging/Rendering.h"
 #include "widgets/ExTrackBar.h"
 

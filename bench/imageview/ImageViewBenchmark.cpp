@@ -4,7 +4,7 @@
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
 #include "imaging/Bitmap.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Reads a WMF or an EMF and draws it into two small rasters of different shapes.
 #include "common/Errors.h"
-#include "imaging/Metafile.h"
+#include "imaging/metafile/Metafile.h"
 #include "imaging/fuzz/FuzzSupport.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 // Writes small seed files for the fuzzers into the folder given as argument:
 // pic/, rla/, wmf/, emf/ and jpeg/.
-#include "tests/readers/SampleMetafiles.h"
+#include "fixtures/SampleMetafiles.h"
 
 #include <QBuffer>
 #include <QDir>

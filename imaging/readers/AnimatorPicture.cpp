@@ -1,7 +1,7 @@
 #include "imaging/readers/AnimatorPicture.h"
 
-#include "imaging/readers/ByteCursor.h"
-#include "imaging/readers/ReaderErrors.h"
+#include "imaging/ByteCursor.h"
+#include "imaging/ReaderErrors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "imaging/readers/MagickPicture.h"
 
-#include "imaging/readers/ReaderErrors.h"
+#include "imaging/ReaderErrors.h"
 
 #include <Magick++.h>
 

@@ -1,12 +1,12 @@
 #include "imaging/readers/OtherReaders.h"
 
 #include "imaging/FileReading.h"
-#include "imaging/Metafile.h"
-#include "imaging/QtReaders.h"
+#include "imaging/metafile/Metafile.h"
+#include "imaging/readers/QtReaders.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/readers/AnimatorPicture.h"
 #include "imaging/readers/MagickPicture.h"
-#include "imaging/readers/ReaderErrors.h"
+#include "imaging/ReaderErrors.h"
 #include "imaging/readers/WavefrontPicture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "pdf/PdfDoc.h"
-#include "pdf/PdfImages.h"
+#include "pdf/images/PdfImages.h"
 #include "pdf/report/PRPanels.h"
 #include "pdf/report/PReport.h"
 #include "pdf/report/ReportGeometry.h"

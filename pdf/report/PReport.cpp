@@ -1,7 +1,7 @@
 #include "pdf/report/PReport.h"
 
 #include "common/Errors.h"
-#include "imaging/FileWriting.h"
+#include "common/FileWriting.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfOutput.h"
 #include "pdf/report/PRPanels.h"

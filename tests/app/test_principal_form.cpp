@@ -5,7 +5,7 @@
 #include "app/PrincipalFormBis.h"
 #include "app/WindowSet.h"
 #include "imaging/Bitmap.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "tests/support/ModalHelper.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"

@@ -8,13 +8,13 @@
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Icon.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
-#include "imaging/Metafile.h"
-#include "imaging/PictureReaders.h"
+#include "imaging/metafile/Metafile.h"
+#include "imaging/readers/PictureReaders.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/Rendering.h"
-#include "tests/readers/SampleMetafiles.h"
+#include "fixtures/SampleMetafiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -235,7 +235,7 @@ void ClipboardTest::gifAlsoOffersItsFileBytes()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray fileBytes = file.readAll();
-    main_->Image1->Picture().loadFromFile(path.toStdString());
+    main_->Image1->Picture().setGraphic(readPictureFile(path.toStdString()));
     main_->OpenDialogJPG.fileName = path;
 
     main_->Image32Click();

@@ -4,7 +4,7 @@
 #include "app/InformationForm.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "tests/support/ModalHelper.h"
 #include "widgets/ClickableIcon.h"
 

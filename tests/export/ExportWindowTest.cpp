@@ -6,7 +6,7 @@
 #include "app/WindowSet.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
 #include "tests/support/ModalHelper.h"

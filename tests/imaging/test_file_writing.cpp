@@ -1,6 +1,6 @@
 // Whole-or-nothing file writes.
 #include "common/Errors.h"
-#include "imaging/FileWriting.h"
+#include "common/FileWriting.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "imaging/Icon.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
-#include "imaging/PictureReaders.h"
+#include "imaging/readers/PictureReaders.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/Rendering.h"
 
@@ -188,7 +188,7 @@ private slots:
         const QString path = make(name, pixels, {"-transparent", "black"});
 
         Picture picture;
-        picture.loadFromFile(path.toStdString());
+        picture.setGraphic(readPictureFile(path.toStdString()));
         QVERIFY(picture.graphic()->kind() == kind);
         const QImage own = picture.graphic()->toImage();
         QVERIFY(own.hasAlphaChannel());

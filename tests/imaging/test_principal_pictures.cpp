@@ -7,7 +7,7 @@
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
 #include "imaging/Bitmap.h"
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
 #include "tests/support/ModalHelper.h"
 #include "widgets/ClickableIcon.h"

@@ -3,8 +3,8 @@
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/JpegImage.h"
-#include "pdf/PdfImages.h"
-#include "pdf/PdfJpegImage.h"
+#include "pdf/images/PdfImages.h"
+#include "pdf/images/PdfJpegImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A metafile drawn at two sizes lands where QPainter draws the same shapes.
-#include "imaging/Metafile.h"
+#include "imaging/metafile/Metafile.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
-#include "tests/readers/SampleMetafiles.h"
+#include "fixtures/SampleMetafiles.h"
 
 #include <QPainter>
 #include <QTest>

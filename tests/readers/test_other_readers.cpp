@@ -2,12 +2,12 @@
 // Debian tools where one writes the format, by our own writers otherwise; and
 // truncated or corrupt files of our own readers refused with the kind's message.
 #include "common/Errors.h"
-#include "imaging/Metafile.h"
-#include "imaging/PictureReaders.h"
+#include "imaging/metafile/Metafile.h"
+#include "imaging/readers/PictureReaders.h"
 #include "imaging/RasterGraphic.h"
-#include "tests/readers/FixtureWriters.h"
+#include "fixtures/FixtureWriters.h"
 #include "tests/readers/ReaderTools.h"
-#include "tests/readers/SampleMetafiles.h"
+#include "fixtures/SampleMetafiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

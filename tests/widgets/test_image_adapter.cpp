@@ -1,7 +1,7 @@
 // The image view control: where it draws, when it repaints, what it caches.
 #include "imaging/Bitmap.h"
-#include "imaging/ImageAdapter.h"
-#include "imaging/RasterShrinking.h"
+#include "imaging/view/ImageAdapter.h"
+#include "imaging/view/RasterShrinking.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "imaging/ImageAdapter.h"
+#include "imaging/view/ImageAdapter.h"
 
-#include "imaging/RasterShrinking.h"
+#include "imaging/view/RasterShrinking.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "imaging/FileWriting.h"
+#include "common/FileWriting.h"
 
 #include "common/Errors.h"
 

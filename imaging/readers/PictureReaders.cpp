@@ -1,8 +1,8 @@
-#include "imaging/PictureReaders.h"
+#include "imaging/readers/PictureReaders.h"
 
 #include "common/Errors.h"
 #include "imaging/JpegImage.h"
-#include "imaging/QtReaders.h"
+#include "imaging/readers/QtReaders.h"
 #include "imaging/readers/OtherReaders.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // Windows metafiles: a placeable header (optional), the standard header, then
 // records of a 32-bit size in 16-bit words, a 16-bit function and 16-bit
 // parameters, most of them in reverse order.
-#include "imaging/MetafileDib.h"
-#include "imaging/MetafileFormats.h"
-#include "imaging/MetafilePlayer.h"
-#include "imaging/readers/ByteCursor.h"
-#include "imaging/readers/ReaderErrors.h"
+#include "imaging/metafile/MetafileDib.h"
+#include "imaging/metafile/MetafileFormats.h"
+#include "imaging/metafile/MetafilePlayer.h"
+#include "imaging/ByteCursor.h"
+#include "imaging/ReaderErrors.h"
 
 #include <QStringDecoder>
 

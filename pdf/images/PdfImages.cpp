@@ -1,9 +1,9 @@
-#include "pdf/PdfImages.h"
+#include "pdf/images/PdfImages.h"
 
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "pdf/ClassRegistry.h"
-#include "pdf/PdfJpegImage.h"
+#include "pdf/images/PdfJpegImage.h"
 
 #include <array>
 

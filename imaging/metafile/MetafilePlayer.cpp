@@ -1,4 +1,4 @@
-#include "imaging/MetafilePlayer.h"
+#include "imaging/metafile/MetafilePlayer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "imaging/QtReaders.h"
+#include "imaging/readers/QtReaders.h"
 
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"

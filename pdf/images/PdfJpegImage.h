@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdf/PdfImages.h"
+#include "pdf/images/PdfImages.h"
 
 // "Pdf-Jpeg": a JPEG picture's data embedded unchanged under DCTDecode.
 class TPdfJpegImage : public TPdfImageCreator {

@@ -1,10 +1,10 @@
 // Enhanced metafiles: records of a 32-bit type and a 32-bit size in bytes,
 // starting with the header record and ending with the end record.
-#include "imaging/MetafileDib.h"
-#include "imaging/MetafileFormats.h"
-#include "imaging/MetafilePlayer.h"
-#include "imaging/readers/ByteCursor.h"
-#include "imaging/readers/ReaderErrors.h"
+#include "imaging/metafile/MetafileDib.h"
+#include "imaging/metafile/MetafileFormats.h"
+#include "imaging/metafile/MetafilePlayer.h"
+#include "imaging/ByteCursor.h"
+#include "imaging/ReaderErrors.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "pdf/PdfJpegImage.h"
+#include "pdf/images/PdfJpegImage.h"
 
 #include "common/Errors.h"
 #include "imaging/JpegImage.h"

@@ -1,8 +1,8 @@
-#include "imaging/Metafile.h"
+#include "imaging/metafile/Metafile.h"
 
-#include "imaging/MetafilePlayer.h"
-#include "imaging/readers/ByteCursor.h"
-#include "imaging/readers/ReaderErrors.h"
+#include "imaging/metafile/MetafilePlayer.h"
+#include "imaging/ByteCursor.h"
+#include "imaging/ReaderErrors.h"
 
 #include <QPainter>
 

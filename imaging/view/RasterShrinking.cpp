@@ -1,4 +1,4 @@
-#include "imaging/RasterShrinking.h"
+#include "imaging/view/RasterShrinking.h"
 
 #include <algorithm>
 #include <cstdint>

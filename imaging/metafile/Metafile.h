@@ -1,7 +1,7 @@
 #pragma once
 
 #include "imaging/Graphic.h"
-#include "imaging/MetafileFormats.h"
+#include "imaging/metafile/MetafileFormats.h"
 
 #include <QByteArray>
 
