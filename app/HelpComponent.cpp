@@ -21,7 +21,7 @@ THHComp::~THHComp()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    CloseAll();
+    closeAll();
 }
 
 void THHComp::setHelpFile(const QString& name)
@@ -30,17 +30,17 @@ void THHComp::setHelpFile(const QString& name)
     fullHelpPath_ = QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-void THHComp::DisplayIndex()
+void THHComp::displayIndex()
 {
     ensureViewer().showIndex(helpFile_);
 }
 
-void THHComp::DisplayContext(int context)
+void THHComp::displayContext(int context)
 {
     ensureViewer().showContext(fullHelpPath_, context);
 }
 
-void THHComp::CloseAll()
+void THHComp::closeAll()
 {
     if (viewer_)
         viewer_->closeAll();
@@ -87,6 +87,6 @@ bool THHComp::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (!helpFile_.isEmpty())
-        DisplayContext(activeHelpContext());
+        displayContext(activeHelpContext());
     return true;
 }

@@ -25,10 +25,10 @@ public:
     const QString& fullHelpPath() const { return fullHelpPath_; }
 
     // The help icon: shows the index of the help named without its folder.
-    void DisplayIndex();
+    void displayIndex();
     // Shows the page of a help context in the full help path.
-    void DisplayContext(int context);
-    void CloseAll();
+    void displayContext(int context);
+    void closeAll();
 
     // The viewer, once a request has made it; null before.
     HelpViewer* viewer() const { return viewer_.get(); }

@@ -214,7 +214,7 @@ QMessageBox::StandardButton TPrincipalForm::AskConfirmation(const QString& messa
                                                             QMessageBox::StandardButtons buttons, int)
 {
     // Centred over the program's main window, which is this one.
-    QWidget* mainWindow = Windows().PrincipalForm ? static_cast<QWidget*>(Windows().PrincipalForm) : this;
+    QWidget* mainWindow = windows().PrincipalForm ? static_cast<QWidget*>(windows().PrincipalForm) : this;
     return askConfirmation(mainWindow, message, type, buttons);
 }
 
@@ -267,7 +267,7 @@ void TPrincipalForm::Image31Click()
         return;
     if (OpenDialogJPG.fileName.isEmpty())
         return;
-    TPrincipalFormBis* exportWindow = Windows().PrincipalFormBis;
+    TPrincipalFormBis* exportWindow = windows().PrincipalFormBis;
     if (!exportWindow || !exportWindow->Image1)
         return;
     exportWindow->Image1->setPicture(&source);

@@ -63,7 +63,7 @@ QString exportPdfName(const QString& pictureFile)
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".pdf");
 }
 
-FileDialogSettings TPrincipalFormBis::SaveDialogPDFSettings()
+FileDialogSettings TPrincipalFormBis::saveDialogPDFSettings()
 {
     FileDialogSettings settings;
     settings.mode = FileDialogMode::Save;
@@ -182,20 +182,20 @@ void TPrincipalFormBis::buildSliderStrip()
 
 void TPrincipalFormBis::buildReportPage()
 {
-    PReport1.SetFileName("default.pdf");
+    PReport1.setFileName("default.pdf");
     PReport1.SetCreationDate(kStoredCreationDate);
-    PReport1.SetUseOutlines(false);
+    PReport1.setUseOutlines(false);
 
-    PRPage1.SetBounds(727, 291, 794, 1123);
-    PRGridPanel1.SetParent(&PRPage1);
-    PRGridPanel1.SetAlign(Alignment::alClient);
+    PRPage1.setBounds(727, 291, 794, 1123);
+    PRGridPanel1.setParent(&PRPage1);
+    PRGridPanel1.setAlign(Alignment::alClient);
     for (int k = 0; k < kSlotCount; ++k) {
         auto item = std::make_unique<TPRJpegImage>("PRJpegImage" + std::to_string(k + 1));
-        item->SetParent(&PRGridPanel1);
-        item->SetBounds(kSlotPositions[k][0], kSlotPositions[k][1], kSlotSize, kSlotSize);
-        item->SetSharedImage(false);
-        item->SetStretch(true);
-        item->SetPrintable(true);
+        item->setParent(&PRGridPanel1);
+        item->setBounds(kSlotPositions[k][0], kSlotPositions[k][1], kSlotSize, kSlotSize);
+        item->setSharedImage(false);
+        item->setStretch(true);
+        item->setPrintable(true);
         slots_[k] = std::move(item);
     }
 }
@@ -292,7 +292,7 @@ void TPrincipalFormBis::Image8Click()
     Image2->setPicture(nullptr);
 }
 
-void TPrincipalFormBis::FillSlots(int count)
+void TPrincipalFormBis::fillSlots(int count)
 {
     const Graphic* result = Image2->Picture().graphic();
     const auto* jpeg = dynamic_cast<const TJPEGImage*>(result);
@@ -317,16 +317,16 @@ void TPrincipalFormBis::Image18Click()
 {
     if (!Image2->Picture().hasGraphic())
         return;
-    const TPrincipalForm* principal = Windows().PrincipalForm;
+    const TPrincipalForm* principal = windows().PrincipalForm;
     const QString current = principal ? principal->OpenDialogJPG.fileName : QString();
     SaveDialogPDF.initialDir = exportFolder(current);
     SaveDialogPDF.fileName = exportPdfName(current);
-    FillSlots(TrackBarPRINT->position());
-    if (!runFileDialog(this, SaveDialogPDFSettings(), SaveDialogPDF))
+    fillSlots(TrackBarPRINT->position());
+    if (!runFileDialog(this, saveDialogPDFSettings(), SaveDialogPDF))
         return;
 
     BusyCursor busy;
-    PReport1.SetFileName(SaveDialogPDF.fileName.toStdString());
+    PReport1.setFileName(SaveDialogPDF.fileName.toStdString());
     PReport1.BeginDoc();
     PReport1.Print(&PRPage1);
     PReport1.EndDoc();

@@ -54,7 +54,7 @@ public:
     TPRJpegImage* PRJpegImage(int slot) const { return slots_.at(slot - 1).get(); }
 
     FileDialogState SaveDialogPDF;
-    static FileDialogSettings SaveDialogPDFSettings();
+    static FileDialogSettings saveDialogPDFSettings();
 
     void FormActivate();
     void FormClose();
@@ -68,7 +68,7 @@ public:
     void Image18Click();
 
     // Slots 1 to count get a copy of the result picture, the others are emptied.
-    void FillSlots(int count);
+    void fillSlots(int count);
 
 protected:
     void showEvent(QShowEvent* event) override;

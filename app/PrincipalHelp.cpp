@@ -5,11 +5,11 @@
 
 void TPrincipalForm::Image30Click()
 {
-    Windows().ProposForm->exec();
+    windows().ProposForm->exec();
 }
 
 void TPrincipalForm::Image33Click()
 {
     if (HHComp1)
-        HHComp1->DisplayIndex();
+        HHComp1->displayIndex();
 }

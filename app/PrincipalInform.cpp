@@ -14,7 +14,7 @@ void TPrincipalForm::Image29Click()
     if (fileName.isEmpty())
         return;
 
-    TInformationForm* form = Windows().InformationForm;
+    TInformationForm* form = windows().InformationForm;
     form->Image1->setPicture(&Image1->Picture());
     const Picture& picture = Image1->Picture();
     form->writeFacts(fileFactsOf(fileName, QSize(picture.width(), picture.height())));

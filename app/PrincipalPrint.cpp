@@ -19,7 +19,7 @@ void TPrincipalForm::Image14Click()
     if (AskConfirmation(kPrintQuestion, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    TPrintReportImage& report = *Windows().PrintReportImage;
+    TPrintReportImage& report = *windows().PrintReportImage;
     report.PrintImage1.setPicture(&Image1->Picture());
     report.Print();
 }
@@ -32,7 +32,7 @@ void TPrincipalForm::Image25Click()
         QMessageBox::Yes)
         return;
     const int count = TrackBarPRINT->position();
-    TPrintReportImagePlus& report = *Windows().PrintReportImagePlus;
+    TPrintReportImagePlus& report = *windows().PrintReportImagePlus;
     report.fillSlots(Image2->Picture(), count);
     report.Print();
 }

@@ -11,12 +11,12 @@ namespace {
 WindowSet windowSet;
 }
 
-WindowSet& Windows()
+WindowSet& windows()
 {
     return windowSet;
 }
 
-void CreateWindowSet()
+void createWindowSet()
 {
     windowSet.PrincipalForm = new TPrincipalForm();
     windowSet.PrincipalFormBis = new TPrincipalFormBis(windowSet.PrincipalForm);
@@ -26,7 +26,7 @@ void CreateWindowSet()
     windowSet.PrintReportImagePlus = new TPrintReportImagePlus();
 }
 
-void DestroyWindowSet()
+void destroyWindowSet()
 {
     delete windowSet.PrintReportImagePlus;
     delete windowSet.PrintReportImage;

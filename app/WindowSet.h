@@ -18,6 +18,6 @@ struct WindowSet {
     TPrintReportImagePlus* PrintReportImagePlus = nullptr;
 };
 
-WindowSet& Windows();
-void CreateWindowSet();
-void DestroyWindowSet();
+WindowSet& windows();
+void createWindowSet();
+void destroyWindowSet();

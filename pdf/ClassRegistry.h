@@ -12,11 +12,11 @@ enum class NameMatch { Exact, IgnoreCase };
 
 template <class Maker>
 struct ClassEntry {
-    std::string_view Name;
-    Maker Make;
+    std::string_view name;
+    Maker make;
 };
 
-inline bool SameName(std::string_view a, std::string_view b, NameMatch match)
+inline bool sameName(std::string_view a, std::string_view b, NameMatch match)
 {
     if (match == NameMatch::Exact)
         return a == b;
@@ -27,11 +27,11 @@ inline bool SameName(std::string_view a, std::string_view b, NameMatch match)
 
 // The first entry registered under the name, or nothing.
 template <class Maker, std::size_t N>
-const ClassEntry<Maker>* FindClass(const std::array<ClassEntry<Maker>, N>& table, std::string_view name,
+const ClassEntry<Maker>* findClass(const std::array<ClassEntry<Maker>, N>& table, std::string_view name,
                                     NameMatch match)
 {
     for (const auto& entry : table)
-        if (SameName(entry.Name, name, match))
+        if (sameName(entry.name, name, match))
             return &entry;
     return nullptr;
 }

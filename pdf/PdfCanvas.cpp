@@ -58,26 +58,26 @@ TPdfDoc* TPdfCanvas::GetDoc() const
     return doc_;
 }
 
-void TPdfCanvas::Reset()
+void TPdfCanvas::reset()
 {
     page_ = nullptr;
     contents_ = nullptr;
     attribute_ = TPdfCanvasAttribute();
 }
 
-void TPdfCanvas::SetMediaBoxNumber(int index, std::int32_t value)
+void TPdfCanvas::setMediaBoxNumber(int index, std::int32_t value)
 {
     TPdfArray* box = GetPage()->LookupArray("MediaBox");
     TPdfNumber* number = box && box->Count() > index ? dynamic_cast<TPdfNumber*>(box->ItemAt(index)) : nullptr;
     if (!number)
         throw EPdfInvalidOperation("Can not chenge width of this page..");
-    number->SetValue(value);
+    number->setValue(value);
 }
 
-void TPdfCanvas::SetPageWidth(std::int32_t width) { SetMediaBoxNumber(2, width); }
-void TPdfCanvas::SetPageHeight(std::int32_t height) { SetMediaBoxNumber(3, height); }
+void TPdfCanvas::SetPageWidth(std::int32_t width) { setMediaBoxNumber(2, width); }
+void TPdfCanvas::SetPageHeight(std::int32_t height) { setMediaBoxNumber(3, height); }
 
-void TPdfCanvas::StoreTextState()
+void TPdfCanvas::storeTextState()
 {
     const std::string fontName = attribute_.Font ? attribute_.Font->FontName() : std::string();
     page_->PutHidden("_Font", std::make_unique<TPdfName>(fontName));
@@ -88,7 +88,7 @@ void TPdfCanvas::StoreTextState()
     page_->PutHidden("_Leading", std::make_unique<TPdfReal>(attribute_.Leading()));
 }
 
-void TPdfCanvas::RestoreTextState()
+void TPdfCanvas::restoreTextState()
 {
     const auto real = [&](const char* key) {
         const TPdfReal* value = page_->LookupReal(key);
@@ -106,13 +106,13 @@ void TPdfCanvas::RestoreTextState()
 void TPdfCanvas::SelectPage(TPdfDictionary* page)
 {
     if (page_)
-        StoreTextState();
+        storeTextState();
     page_ = page;
     contents_ = page ? dynamic_cast<TPdfStream*>(page->Lookup("Contents")) : nullptr;
     if (!page)
         return;
     if (page->LookupName("_Font")) {
-        RestoreTextState();
+        restoreTextState();
         return;
     }
     attribute_.Font = nullptr;
@@ -138,7 +138,7 @@ void TPdfCanvas::SelectFont(const std::string& name, float size)
     attribute_.SetFontSize(size);
 }
 
-TPdfObject& TPdfCanvas::PutXObjectResource(const std::string& name, const char* failure)
+TPdfObject& TPdfCanvas::putXObjectResource(const std::string& name, const char* failure)
 {
     TPdfStream* xobject = GetDoc()->FindXObject(name);
     if (!xobject)
@@ -151,7 +151,7 @@ TPdfObject& TPdfCanvas::PutXObjectResource(const std::string& name, const char* 
 
 void TPdfCanvas::DrawXObject(const std::string& name, float x, float y, float width, float height)
 {
-    auto& xobject = static_cast<TPdfStream&>(PutXObjectResource(name, "DrawXObject --XObject not found: "));
+    auto& xobject = static_cast<TPdfStream&>(putXObjectResource(name, "DrawXObject --XObject not found: "));
     EmitSaveState();
     EmitConcat(width, 0, 0, height, x, y);
     EmitXObject(xobject.Attributes().LookupName("Name")->Value());
@@ -161,7 +161,7 @@ void TPdfCanvas::DrawXObject(const std::string& name, float x, float y, float wi
 void TPdfCanvas::DrawXObjectEx(const std::string& name, float x, float y, float width, float height, float clipX,
                                float clipY, float clipWidth, float clipHeight)
 {
-    auto& xobject = static_cast<TPdfStream&>(PutXObjectResource(name, "DrawXObjectEx --XObject not found: "));
+    auto& xobject = static_cast<TPdfStream&>(putXObjectResource(name, "DrawXObjectEx --XObject not found: "));
     EmitSaveState();
     EmitRectangle(clipX, clipY, clipWidth, clipHeight);
     EmitClip();

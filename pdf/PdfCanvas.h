@@ -43,7 +43,7 @@ public:
     TPdfDictionary* GetPage() const;
     TPdfDoc* GetDoc() const;
     TPdfStream* Contents() const { return contents_; }
-    bool HasPage() const { return page_ != nullptr; }
+    bool hasPage() const { return page_ != nullptr; }
     TPdfCanvasAttribute& Attribute() { return attribute_; }
 
     void SetPageWidth(std::int32_t width);
@@ -56,7 +56,7 @@ public:
                        float clipY, float clipWidth, float clipHeight);
 
     // Forgets the page and content stream of a released document.
-    void Reset();
+    void reset();
 
     // Operator emitters: one content line each.
     void EmitSaveState();
@@ -70,10 +70,10 @@ public:
 
 private:
     void EmitText(const std::string& text);
-    void SetMediaBoxNumber(int index, std::int32_t value);
-    TPdfObject& PutXObjectResource(const std::string& name, const char* failure);
-    void StoreTextState();
-    void RestoreTextState();
+    void setMediaBoxNumber(int index, std::int32_t value);
+    TPdfObject& putXObjectResource(const std::string& name, const char* failure);
+    void storeTextState();
+    void restoreTextState();
 
     TPdfStream* contents_ = nullptr;
     TPdfDictionary* page_ = nullptr;

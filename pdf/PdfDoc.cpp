@@ -26,7 +26,7 @@ void TPdfDoc::ReleaseDocument()
     pageTree_ = nullptr;
     isOpen_ = false;
     if (canvas_)
-        canvas_->Reset();
+        canvas_->reset();
 }
 
 void TPdfDoc::StartDocument()
@@ -38,7 +38,7 @@ void TPdfDoc::StartDocument()
     trailer_ = std::make_unique<TPdfTrailer>(xref);
     xobjects_ = std::make_unique<TPdfArray>(xref);
 
-    auto* catalog = xref->Add(std::make_unique<TPdfDictionary>(xref));
+    auto* catalog = xref->add(std::make_unique<TPdfDictionary>(xref));
     catalog->Put("Type", std::make_unique<TPdfName>("Catalog"));
     trailer_->Attributes().Put("Root", *catalog);
     auto root = std::make_unique<TPdfCatalog>();
@@ -48,7 +48,7 @@ void TPdfDoc::StartDocument()
 
     if (UseOutlines) {
         auto outline = std::make_unique<TPdfOutlineRoot>(this);
-        auto* dictionary = xref->Add(std::make_unique<TPdfDictionary>(xref));
+        auto* dictionary = xref->add(std::make_unique<TPdfDictionary>(xref));
         dictionary->Put("Type", std::make_unique<TPdfName>("Outlines"));
         outline->AttachDictionary(dictionary);
         outlineRoot_ = outline.get();
@@ -56,7 +56,7 @@ void TPdfDoc::StartDocument()
         catalog->Put("Outlines", *dictionary);
     }
 
-    auto* information = xref->Add(std::make_unique<TPdfDictionary>(xref));
+    auto* information = xref->add(std::make_unique<TPdfDictionary>(xref));
     information->Put("Producer", std::make_unique<TPdfText>("Marevint version 0.9"));
     trailer_->Attributes().Put("Info", *information);
     auto info = std::make_unique<TPdfInfo>(clock_);
@@ -65,7 +65,7 @@ void TPdfDoc::StartDocument()
     wrappers_.push_back(std::move(info));
     info_->SetCreationDate();
 
-    auto* pages = xref->Add(std::make_unique<TPdfDictionary>(xref));
+    auto* pages = xref->add(std::make_unique<TPdfDictionary>(xref));
     pages->Put("Type", std::make_unique<TPdfName>("Pages"));
     pages->Put("Kids", std::make_unique<TPdfArray>(xref));
     pages->Put("Count", std::make_unique<TPdfNumber>(0));
@@ -111,10 +111,10 @@ void TPdfDoc::AddPage()
     if (!pageTree_)
         throw EPdfInvalidOperation("AddPage --current pages null.");
     TPdfXref* xref = xref_.get();
-    auto* page = xref->Add(std::make_unique<TPdfDictionary>(xref));
+    auto* page = xref->add(std::make_unique<TPdfDictionary>(xref));
     TPdfArray* kids = pageTree_->LookupArray("Kids");
     kids->Append(*page);
-    pageTree_->LookupNumber("Count")->SetValue(kids->Count());
+    pageTree_->LookupNumber("Count")->setValue(kids->Count());
 
     page->Put("Type", std::make_unique<TPdfName>("Page"));
     page->Put("Parent", *pageTree_);
@@ -126,7 +126,7 @@ void TPdfDoc::AddPage()
     auto* procSet = resources->Put("ProcSet", std::make_unique<TPdfArray>(xref));
     for (const char* name : {"PDF", "Text", "ImageC"})
         procSet->Append(std::make_unique<TPdfName>(name));
-    auto* contents = xref->Add(std::make_unique<TPdfStream>(xref));
+    auto* contents = xref->add(std::make_unique<TPdfStream>(xref));
     page->Put("Contents", *contents);
 
     canvas_->SelectPage(page);
@@ -147,7 +147,7 @@ TPdfFont* TPdfDoc::CreateFont(const std::string& name)
     const auto* fontClass = FindFontClass(name);
     if (!fontClass)
         throw Exception("CreateFont --InvalidFontName:" + name);
-    std::unique_ptr<TPdfFont> font = fontClass->Make(xref_.get(), name);
+    std::unique_ptr<TPdfFont> font = fontClass->make(xref_.get(), name);
     font->Dictionary()->Put("Name", std::make_unique<TPdfName>("F" + std::to_string(fonts_.size())));
     fonts_.push_back(std::move(font));
     return fonts_.back().get();
@@ -155,7 +155,7 @@ TPdfFont* TPdfDoc::CreateFont(const std::string& name)
 
 namespace {
 
-TPdfDictionary* AttributesOf(TPdfObject* object)
+TPdfDictionary* attributesOf(TPdfObject* object)
 {
     auto* stream = dynamic_cast<TPdfStream*>(object);
     return stream ? &stream->Attributes() : nullptr;
@@ -171,7 +171,7 @@ void TPdfDoc::RegisterXObject(std::unique_ptr<TPdfObject> object, const std::str
         (void)object.release();
     if (!xobject)
         throw EPdfInvalidValue("RegisterXObject --AObject is null");
-    TPdfDictionary* attributes = AttributesOf(xobject);
+    TPdfDictionary* attributes = attributesOf(xobject);
     if (!attributes || attributes->TypeOf() != "XObject")
         throw EPdfInvalidValue("RegisterXObject --not XObject");
     if (object)
@@ -191,7 +191,7 @@ void TPdfDoc::AddImage(const std::string& name, std::unique_ptr<TPdfObject> imag
         (void)image.release();
     if (FindXObject(name))
         throw Exception("AddImage --the image named " + name + " is already exists..");
-    TPdfDictionary* attributes = AttributesOf(raw);
+    TPdfDictionary* attributes = attributesOf(raw);
     const TPdfName* subtype = attributes ? attributes->LookupName("Subtype") : nullptr;
     if (!attributes || attributes->TypeOf() != "XObject" || !subtype || subtype->Value() != "Image")
         throw Exception("AddImage --the image is not valid TPdfImage..");
@@ -206,7 +206,7 @@ TPdfStream* TPdfDoc::FindXObject(const std::string& name) const
     if (!xobjects_)
         return nullptr;
     for (int i = 0; i < xobjects_->Count(); ++i) {
-        TPdfDictionary* attributes = AttributesOf(xobjects_->ItemAt(i));
+        TPdfDictionary* attributes = attributesOf(xobjects_->ItemAt(i));
         const TPdfName* value = attributes ? attributes->LookupName("Name") : nullptr;
         if (value && value->Value() == name)
             return static_cast<TPdfStream*>(xobjects_->ItemAt(i));
@@ -216,24 +216,24 @@ TPdfStream* TPdfDoc::FindXObject(const std::string& name) const
 
 void TPdfDoc::SaveToStream(PdfOutput& out)
 {
-    if (!isOpen_ || !canvas_->HasPage())
+    if (!isOpen_ || !canvas_->hasPage())
         throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
     info_->SetModDate();
     root_->FinishOpenAction();
     if (outlineRoot_)
         outlineRoot_->StoreLinks();
-    out.Rewind();
+    out.rewind();
 
     header_->WriteTo(out);
     for (int i = 1; i < xref_->EntryCount(); ++i) {
         TPdfXrefEntry& entry = xref_->EntryAt(i);
-        const std::int64_t offset = out.Position();
+        const std::int64_t offset = out.position();
         entry.Value->WriteIndirect(out);
         entry.ByteOffset = offset;
     }
 
-    trailer_->XrefAddress = out.Position();
+    trailer_->XrefAddress = out.position();
     xref_->WriteTo(out);
-    trailer_->Attributes().LookupNumber("Size")->SetValue(xref_->EntryCount());
+    trailer_->Attributes().LookupNumber("Size")->setValue(xref_->EntryCount());
     trailer_->WriteTo(out);
 }

@@ -54,7 +54,7 @@ public:
     bool UseOutlines = false;
 
     // Where the dates come from; the local clock unless replaced.
-    void SetClock(PdfClock clock) { clock_ = std::move(clock); }
+    void setClock(PdfClock clock) { clock_ = std::move(clock); }
 
 private:
     TPdfCatalog* root_ = nullptr;
@@ -69,5 +69,5 @@ private:
     std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
     TPdfOutlineRoot* outlineRoot_ = nullptr;
     std::unique_ptr<TPdfArray> xobjects_;
-    PdfClock clock_ = LocalNow;
+    PdfClock clock_ = localNow;
 };

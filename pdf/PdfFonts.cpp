@@ -27,7 +27,7 @@ TPdfType1Font::TPdfType1Font(TPdfXref* xref, std::string name, std::string_view 
                              const std::array<std::int32_t, 224>& widths)
     : TPdfFont(xref, std::move(name))
 {
-    auto* dictionary = xref->Add(std::make_unique<TPdfDictionary>(xref));
+    auto* dictionary = xref->add(std::make_unique<TPdfDictionary>(xref));
     PutNameEntries(*dictionary, kFontNameEntries);
     PutNumberEntries(*dictionary, kFontNumberEntries);
     dictionary->Put("BaseFont", std::make_unique<TPdfName>(std::string(baseFont)));
@@ -84,29 +84,29 @@ CORVELUNE_PDF_TYPE1_FONT_BODY(TPdfTimesBoldItalic, "Times-BoldItalic", kTimesBol
 namespace {
 
 template <class Font>
-std::unique_ptr<TPdfFont> MakeFont(TPdfXref* xref, std::string name)
+std::unique_ptr<TPdfFont> makeFont(TPdfXref* xref, std::string name)
 {
     return std::make_unique<Font>(xref, std::move(name));
 }
 
 constexpr std::array<ClassEntry<PdfFontMaker>, 12> kFontClasses = {{
-    {"FixedWidth", &MakeFont<TPdfFixedWidth>},
-    {"FixedWidth-Bold", &MakeFont<TPdfFixedWidthBold>},
-    {"FixedWidth-BoldItalic", &MakeFont<TPdfFixedWidthBoldItalic>},
-    {"FixedWidth-Italic", &MakeFont<TPdfFixedWidthItalic>},
-    {"Arial", &MakeFont<TPdfArial>},
-    {"Arial-Bold", &MakeFont<TPdfArialBold>},
-    {"Arial-BoldItalic", &MakeFont<TPdfArialBoldItalic>},
-    {"Arial-Italic", &MakeFont<TPdfArialItalic>},
-    {"Times-Roman", &MakeFont<TPdfTimesRoman>},
-    {"Times-Bold", &MakeFont<TPdfTimesBold>},
-    {"Times-Italic", &MakeFont<TPdfTimesItalic>},
-    {"Times-BoldItalic", &MakeFont<TPdfTimesBoldItalic>},
+    {"FixedWidth", &makeFont<TPdfFixedWidth>},
+    {"FixedWidth-Bold", &makeFont<TPdfFixedWidthBold>},
+    {"FixedWidth-BoldItalic", &makeFont<TPdfFixedWidthBoldItalic>},
+    {"FixedWidth-Italic", &makeFont<TPdfFixedWidthItalic>},
+    {"Arial", &makeFont<TPdfArial>},
+    {"Arial-Bold", &makeFont<TPdfArialBold>},
+    {"Arial-BoldItalic", &makeFont<TPdfArialBoldItalic>},
+    {"Arial-Italic", &makeFont<TPdfArialItalic>},
+    {"Times-Roman", &makeFont<TPdfTimesRoman>},
+    {"Times-Bold", &makeFont<TPdfTimesBold>},
+    {"Times-Italic", &makeFont<TPdfTimesItalic>},
+    {"Times-BoldItalic", &makeFont<TPdfTimesBoldItalic>},
 }};
 
 }
 
 const ClassEntry<PdfFontMaker>* FindFontClass(std::string_view name)
 {
-    return FindClass(kFontClasses, name, NameMatch::IgnoreCase);
+    return findClass(kFontClasses, name, NameMatch::IgnoreCase);
 }

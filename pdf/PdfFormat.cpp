@@ -4,14 +4,14 @@
 #include <cmath>
 #include <ctime>
 
-std::string FormatInteger(std::int64_t value)
+std::string formatInteger(std::int64_t value)
 {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::string FormatReal(double value)
+std::string formatReal(double value)
 {
     // Nothing sensible can be written for these; a zero keeps the file valid.
     if (!std::isfinite(value) || value == 0.0)
@@ -35,12 +35,12 @@ std::string FormatCoordinate(float value)
         hundredths = -static_cast<std::int64_t>(kLimit);
     else
         hundredths = static_cast<std::int64_t>(scaled);
-    return FormatReal(static_cast<double>(static_cast<long double>(hundredths) / 100.0L));
+    return formatReal(static_cast<double>(static_cast<long double>(hundredths) / 100.0L));
 }
 
 namespace {
 
-bool NeedsNameEscape(unsigned char byte)
+bool needsNameEscape(unsigned char byte)
 {
     if (byte < 0x21 || byte > 0x7E)
         return true;
@@ -55,7 +55,7 @@ bool NeedsNameEscape(unsigned char byte)
 
 }
 
-std::string FormatName(std::string_view value)
+std::string formatName(std::string_view value)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -63,7 +63,7 @@ std::string FormatName(std::string_view value)
     out += '/';
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        if (NeedsNameEscape(byte)) {
+        if (needsNameEscape(byte)) {
             out += '#';
             out += kHex[byte >> 4];
             out += kHex[byte & 0x0F];
@@ -74,7 +74,7 @@ std::string FormatName(std::string_view value)
     return out;
 }
 
-std::string FormatText(std::string_view value)
+std::string formatText(std::string_view value)
 {
     std::string out;
     out.reserve(value.size() + 2);
@@ -96,7 +96,7 @@ std::string FormatText(std::string_view value)
     return out;
 }
 
-PdfDateTime LocalNow()
+PdfDateTime localNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -106,9 +106,9 @@ PdfDateTime LocalNow()
 
 namespace {
 
-void AppendDigits(std::string& out, int value, int width)
+void appendDigits(std::string& out, int value, int width)
 {
-    std::string digits = FormatInteger(value < 0 ? 0 : value);
+    std::string digits = formatInteger(value < 0 ? 0 : value);
     if (static_cast<int>(digits.size()) < width)
         out.append(static_cast<std::size_t>(width) - digits.size(), '0');
     out += digits;
@@ -118,18 +118,18 @@ void AppendDigits(std::string& out, int value, int width)
 
 std::string PdfDateText(const PdfClock& clock)
 {
-    const PdfDateTime now = clock ? clock() : LocalNow();
+    const PdfDateTime now = clock ? clock() : localNow();
     std::string out = "D:";
-    AppendDigits(out, now.year, 4);
-    AppendDigits(out, now.month, 2);
-    AppendDigits(out, now.day, 2);
-    AppendDigits(out, now.hour, 2);
-    AppendDigits(out, now.minute, 2);
-    AppendDigits(out, now.second, 2);
+    appendDigits(out, now.year, 4);
+    appendDigits(out, now.month, 2);
+    appendDigits(out, now.day, 2);
+    appendDigits(out, now.hour, 2);
+    appendDigits(out, now.minute, 2);
+    appendDigits(out, now.second, 2);
     return out;
 }
 
 std::string PdfDateText()
 {
-    return PdfDateText(LocalNow);
+    return PdfDateText(localNow);
 }

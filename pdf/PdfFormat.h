@@ -9,11 +9,11 @@
 // locale: a French session still writes "0.5".
 
 // Plain signed decimal.
-std::string FormatInteger(std::int64_t value);
+std::string formatInteger(std::int64_t value);
 
 // Shortest general form with at most 15 significant digits, always with a
 // period: "2", "0.5", "-1.25".
-std::string FormatReal(double value);
+std::string formatReal(double value);
 
 // The number text of page content: rounded to hundredths (half up, toward
 // +infinity at the half step for negatives), then in the general form.
@@ -21,10 +21,10 @@ std::string FormatCoordinate(float value);
 
 // "/" and the name, with the delimiters, blanks and bytes outside 0x21..0x7E
 // as "#" and two upper-case hex digits.
-std::string FormatName(std::string_view value);
+std::string formatName(std::string_view value);
 
 // The literal string form "(...)" with the eight escapes of the syntax.
-std::string FormatText(std::string_view value);
+std::string formatText(std::string_view value);
 
 // A local date and time, broken down.
 struct PdfDateTime {
@@ -40,7 +40,7 @@ struct PdfDateTime {
 using PdfClock = std::function<PdfDateTime()>;
 
 // The local clock of the machine.
-PdfDateTime LocalNow();
+PdfDateTime localNow();
 
 // "D:YYYYMMDDHHMMSS" for the clock's current time.
 std::string PdfDateText(const PdfClock& clock);

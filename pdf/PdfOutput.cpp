@@ -26,21 +26,21 @@ PdfFileStream::~PdfFileStream()
         std::fclose(file_);
 }
 
-void PdfFileStream::Write(const char* data, std::size_t size)
+void PdfFileStream::write(const char* data, std::size_t size)
 {
     if (!file_ || std::fwrite(data, 1, size, file_) != size)
         throw EWriteError(kWriteError);
     position_ += static_cast<std::int64_t>(size);
 }
 
-void PdfFileStream::Rewind()
+void PdfFileStream::rewind()
 {
     if (!file_ || std::fflush(file_) != 0 || ftruncate(fileno(file_), 0) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
         throw EWriteError(kWriteError);
     position_ = 0;
 }
 
-void PdfFileStream::Close()
+void PdfFileStream::close()
 {
     if (!file_)
         return;

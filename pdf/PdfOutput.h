@@ -6,17 +6,17 @@
 #include <string_view>
 
 // Where a PDF file is written: a sink that takes runs of bytes and knows its
-// position. Rewind() goes back to the start and drops what was written, so a
+// position. rewind() goes back to the start and drops what was written, so a
 // document saved twice into one sink holds only the second file.
 class PdfOutput {
 public:
     virtual ~PdfOutput() = default;
 
-    virtual void Write(const char* data, std::size_t size) = 0;
-    virtual std::int64_t Position() const = 0;
-    virtual void Rewind() = 0;
+    virtual void write(const char* data, std::size_t size) = 0;
+    virtual std::int64_t position() const = 0;
+    virtual void rewind() = 0;
 
-    void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+    void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
 
 protected:
     PdfOutput() = default;
@@ -29,11 +29,11 @@ class PdfMemoryStream : public PdfOutput {
 public:
     PdfMemoryStream() = default;
 
-    void Write(const char* data, std::size_t size) override { bytes_.append(data, size); }
-    std::int64_t Position() const override { return static_cast<std::int64_t>(bytes_.size()); }
-    void Rewind() override { bytes_.clear(); }
+    void write(const char* data, std::size_t size) override { bytes_.append(data, size); }
+    std::int64_t position() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    void rewind() override { bytes_.clear(); }
 
-    const std::string& Bytes() const { return bytes_; }
+    const std::string& bytes() const { return bytes_; }
 
 private:
     std::string bytes_;
@@ -47,12 +47,12 @@ public:
     explicit PdfFileStream(const std::string& path);
     ~PdfFileStream() override;
 
-    void Write(const char* data, std::size_t size) override;
-    std::int64_t Position() const override { return position_; }
-    void Rewind() override;
+    void write(const char* data, std::size_t size) override;
+    std::int64_t position() const override { return position_; }
+    void rewind() override;
 
     // Flushes and closes the file; later writes fail.
-    void Close();
+    void close();
 
 private:
     std::string path_;

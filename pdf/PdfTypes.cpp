@@ -7,7 +7,7 @@
 
 void WriteRaw(std::string_view text, PdfOutput& out)
 {
-    out.Write(text);
+    out.write(text);
 }
 
 // --- TPdfObject ---
@@ -18,16 +18,16 @@ void TPdfObject::WriteTo(PdfOutput& out)
         WriteValue(out);
         return;
     }
-    out.Write(FormatInteger(number_) + ' ' + FormatInteger(generation_) + " R");
+    out.write(formatInteger(number_) + ' ' + formatInteger(generation_) + " R");
 }
 
 void TPdfObject::WriteIndirect(PdfOutput& out)
 {
     if (kind_ != PdfObjectKind::okIndirect)
         throw EPdfInvalidOperation("internal error wrong object type");
-    out.Write(FormatInteger(number_) + ' ' + FormatInteger(generation_) + " obj\r\n");
+    out.write(formatInteger(number_) + ' ' + formatInteger(generation_) + " obj\r\n");
     WriteValue(out);
-    out.Write("\r\nendobj\r\n");
+    out.write("\r\nendobj\r\n");
 }
 
 void TPdfObject::AssignNumber(std::int32_t number)
@@ -47,8 +47,8 @@ TPdfVirtualObject::TPdfVirtualObject()
 
 TPdfVirtualObject::TPdfVirtualObject(FromNumber, std::int32_t number)
 {
-    SetNumber(number);
-    SetKind(PdfObjectKind::okVirtual);
+    setNumber(number);
+    setKind(PdfObjectKind::okVirtual);
 }
 
 std::unique_ptr<TPdfVirtualObject> TPdfVirtualObject::CreateVirtual(std::int32_t number)
@@ -58,18 +58,18 @@ std::unique_ptr<TPdfVirtualObject> TPdfVirtualObject::CreateVirtual(std::int32_t
 
 // --- Plain values ---
 
-void TPdfNull::WriteValue(PdfOutput& out) { out.Write("null"); }
-void TPdfBoolean::WriteValue(PdfOutput& out) { out.Write(value_ ? "true" : "false"); }
-void TPdfNumber::WriteValue(PdfOutput& out) { out.Write(FormatInteger(value_)); }
-void TPdfReal::WriteValue(PdfOutput& out) { out.Write(FormatReal(value_)); }
-void TPdfText::WriteValue(PdfOutput& out) { out.Write(FormatText(value_)); }
-void TPdfName::WriteValue(PdfOutput& out) { out.Write(FormatName(value_)); }
-void TPdfBinary::WriteValue(PdfOutput& out) { out.Write(data_); }
+void TPdfNull::WriteValue(PdfOutput& out) { out.write("null"); }
+void TPdfBoolean::WriteValue(PdfOutput& out) { out.write(value_ ? "true" : "false"); }
+void TPdfNumber::WriteValue(PdfOutput& out) { out.write(formatInteger(value_)); }
+void TPdfReal::WriteValue(PdfOutput& out) { out.write(formatReal(value_)); }
+void TPdfText::WriteValue(PdfOutput& out) { out.write(formatText(value_)); }
+void TPdfName::WriteValue(PdfOutput& out) { out.write(formatName(value_)); }
+void TPdfBinary::WriteValue(PdfOutput& out) { out.write(data_); }
 
 namespace {
 
 // What a container stores for an object it is given by reference.
-std::unique_ptr<TPdfObject> Placeholder(const TPdfObject& registered)
+std::unique_ptr<TPdfObject> placeholder(const TPdfObject& registered)
 {
     if (registered.ObjectKind() == PdfObjectKind::okDirect)
         throw EPdfInvalidValue("internal error. wrong object.");
@@ -79,10 +79,10 @@ std::unique_ptr<TPdfObject> Placeholder(const TPdfObject& registered)
 // A direct object or a placeholder handed over is kept as it is; an
 // indirect object belongs to the registry, so it is let go and stands
 // there as a placeholder.
-std::unique_ptr<TPdfObject> ForContainer(std::unique_ptr<TPdfObject> object)
+std::unique_ptr<TPdfObject> forContainer(std::unique_ptr<TPdfObject> object)
 {
     if (object && object->ObjectKind() == PdfObjectKind::okIndirect)
-        return Placeholder(*object.release());
+        return placeholder(*object.release());
     return object;
 }
 
@@ -104,16 +104,16 @@ TPdfObject* TPdfArray::Append(std::unique_ptr<TPdfObject> item)
     const auto same = [&](const std::unique_ptr<TPdfObject>& held) { return held.get() == item.get(); };
     if (std::any_of(items_.begin(), items_.end(), same))
         return item.release();
-    items_.push_back(ForContainer(std::move(item)));
+    items_.push_back(forContainer(std::move(item)));
     return items_.back().get();
 }
 
 void TPdfArray::Append(const TPdfObject& registered)
 {
-    items_.push_back(Placeholder(registered));
+    items_.push_back(placeholder(registered));
 }
 
-TPdfObject* TPdfArray::Resolve(TPdfObject* item) const
+TPdfObject* TPdfArray::resolve(TPdfObject* item) const
 {
     if (item->ObjectKind() != PdfObjectKind::okVirtual)
         return item;
@@ -122,13 +122,13 @@ TPdfObject* TPdfArray::Resolve(TPdfObject* item) const
 
 TPdfObject* TPdfArray::ItemAt(int index) const
 {
-    return Resolve(items_.at(static_cast<std::size_t>(index)).get());
+    return resolve(items_.at(static_cast<std::size_t>(index)).get());
 }
 
 TPdfObject* TPdfArray::FindNameEntry(std::string_view name) const
 {
     for (const auto& item : items_) {
-        const auto* value = dynamic_cast<TPdfName*>(Resolve(item.get()));
+        const auto* value = dynamic_cast<TPdfName*>(resolve(item.get()));
         if (value && value->Value() == name)
             return const_cast<TPdfName*>(value);
     }
@@ -138,7 +138,7 @@ TPdfObject* TPdfArray::FindNameEntry(std::string_view name) const
 bool TPdfArray::RemoveNameEntry(std::string_view name)
 {
     for (auto it = items_.begin(); it != items_.end(); ++it) {
-        const auto* value = dynamic_cast<TPdfName*>(Resolve(it->get()));
+        const auto* value = dynamic_cast<TPdfName*>(resolve(it->get()));
         if (!value || value->Value() != name)
             continue;
         // Placeholders are freed with the item; a resolved indirect name
@@ -151,12 +151,12 @@ bool TPdfArray::RemoveNameEntry(std::string_view name)
 
 void TPdfArray::WriteValue(PdfOutput& out)
 {
-    out.Write("[");
+    out.write("[");
     for (const auto& item : items_) {
         item->WriteTo(out);
-        out.Write(" ");
+        out.write(" ");
     }
-    out.Write("]");
+    out.write("]");
 }
 
 // --- TPdfDictionaryElement ---
@@ -170,11 +170,11 @@ TPdfDictionaryElement::TPdfDictionaryElement(std::string key, std::unique_ptr<TP
 
 // --- TPdfDictionary ---
 
-TPdfObject* TPdfDictionary::Store(std::string_view key, std::unique_ptr<TPdfObject> value, bool hidden)
+TPdfObject* TPdfDictionary::store(std::string_view key, std::unique_ptr<TPdfObject> value, bool hidden)
 {
     if (!value)
         throw EPdfInvalidValue("internal error. wrong object.");
-    value = ForContainer(std::move(value));
+    value = forContainer(std::move(value));
     Delete(key);
     elements_.push_back(std::make_unique<TPdfDictionaryElement>(std::string(key), std::move(value), hidden));
     return elements_.back()->Value();
@@ -182,28 +182,28 @@ TPdfObject* TPdfDictionary::Store(std::string_view key, std::unique_ptr<TPdfObje
 
 TPdfObject* TPdfDictionary::Put(std::string_view key, std::unique_ptr<TPdfObject> value)
 {
-    return Store(key, std::move(value), false);
+    return store(key, std::move(value), false);
 }
 
 void TPdfDictionary::Put(std::string_view key, const TPdfObject& registered)
 {
-    Store(key, Placeholder(registered), false);
+    store(key, placeholder(registered), false);
 }
 
 TPdfObject* TPdfDictionary::PutHidden(std::string_view key, std::unique_ptr<TPdfObject> value)
 {
-    return Store(key, std::move(value), true);
+    return store(key, std::move(value), true);
 }
 
 void TPdfDictionary::PutHidden(std::string_view key, const TPdfObject& registered)
 {
-    Store(key, Placeholder(registered), true);
+    store(key, placeholder(registered), true);
 }
 
 void TPdfDictionary::Delete(std::string_view key)
 {
     const auto it = std::find_if(elements_.begin(), elements_.end(),
-                                 [&](const auto& element) { return element->KeyText() == key; });
+                                 [&](const auto& element) { return element->keyText() == key; });
     if (it != elements_.end())
         elements_.erase(it);
 }
@@ -211,7 +211,7 @@ void TPdfDictionary::Delete(std::string_view key)
 TPdfObject* TPdfDictionary::Lookup(std::string_view key) const
 {
     for (const auto& element : elements_) {
-        if (element->KeyText() != key)
+        if (element->keyText() != key)
             continue;
         TPdfObject* value = element->Value();
         if (value->ObjectKind() != PdfObjectKind::okVirtual)
@@ -235,16 +235,16 @@ std::string TPdfDictionary::TypeOf() const
 
 void TPdfDictionary::WriteValue(PdfOutput& out)
 {
-    out.Write("<<\r\n");
+    out.write("<<\r\n");
     for (const auto& element : elements_) {
         if (element->IsHidden())
             continue;
         element->Key().WriteTo(out);
-        out.Write(" ");
+        out.write(" ");
         element->Value()->WriteTo(out);
-        out.Write("\r\n");
+        out.write("\r\n");
     }
-    out.Write(">>");
+    out.write(">>");
 }
 
 // --- TPdfStream ---
@@ -261,9 +261,9 @@ void TPdfStream::WriteValue(PdfOutput& out)
     if (TPdfArray* filter = attributes_.LookupArray("Filter"); filter && filter->FindNameEntry("FlateDecode"))
         filter->RemoveNameEntry("FlateDecode");
     if (TPdfNumber* length = attributes_.LookupNumber("Length"))
-        length->SetValue(static_cast<std::int32_t>(data_.size()));
+        length->setValue(static_cast<std::int32_t>(data_.size()));
     attributes_.WriteTo(out);
-    out.Write("\r\nstream\r\n");
-    out.Write(data_);
-    out.Write("\nendstream");
+    out.write("\r\nstream\r\n");
+    out.write(data_);
+    out.write("\nendstream");
 }

@@ -42,8 +42,8 @@ public:
     virtual void WriteValue(PdfOutput& out);
 
 protected:
-    void SetKind(PdfObjectKind kind) { kind_ = kind; }
-    void SetNumber(std::int32_t number) { number_ = number; }
+    void setKind(PdfObjectKind kind) { kind_ = kind; }
+    void setNumber(std::int32_t number) { number_ = number; }
 
 private:
     PdfObjectKind kind_ = PdfObjectKind::okDirect;
@@ -63,7 +63,7 @@ public:
     virtual TPdfObject* ObjectAt(std::int32_t number) const = 0;
 
     template <class T>
-    T* Add(std::unique_ptr<T> object)
+    T* add(std::unique_ptr<T> object)
     {
         return static_cast<T*>(AddObject(std::unique_ptr<TPdfObject>(std::move(object))));
     }
@@ -90,7 +90,7 @@ class TPdfBoolean : public TPdfObject {
 public:
     explicit TPdfBoolean(bool value = false) : value_(value) {}
     bool Value() const { return value_; }
-    void SetValue(bool value) { value_ = value; }
+    void setValue(bool value) { value_ = value; }
     void WriteValue(PdfOutput& out) override;
 
 private:
@@ -101,7 +101,7 @@ class TPdfNumber : public TPdfObject {
 public:
     explicit TPdfNumber(std::int32_t value = 0) : value_(value) {}
     std::int32_t Value() const { return value_; }
-    void SetValue(std::int32_t value) { value_ = value; }
+    void setValue(std::int32_t value) { value_ = value; }
     void WriteValue(PdfOutput& out) override;
 
 private:
@@ -112,7 +112,7 @@ class TPdfReal : public TPdfObject {
 public:
     explicit TPdfReal(double value = 0.0) : value_(value) {}
     double Value() const { return value_; }
-    void SetValue(double value) { value_ = value; }
+    void setValue(double value) { value_ = value; }
     void WriteValue(PdfOutput& out) override;
 
 private:
@@ -124,7 +124,7 @@ class TPdfText : public TPdfObject {
 public:
     explicit TPdfText(std::string value = {}) : value_(std::move(value)) {}
     const std::string& Value() const { return value_; }
-    void SetValue(std::string value) { value_ = std::move(value); }
+    void setValue(std::string value) { value_ = std::move(value); }
     void WriteValue(PdfOutput& out) override;
 
 private:
@@ -136,7 +136,7 @@ class TPdfName : public TPdfObject {
 public:
     explicit TPdfName(std::string value = {}) : value_(std::move(value)) {}
     const std::string& Value() const { return value_; }
-    void SetValue(std::string value) { value_ = std::move(value); }
+    void setValue(std::string value) { value_ = std::move(value); }
     void WriteValue(PdfOutput& out) override;
 
 private:
@@ -175,7 +175,7 @@ public:
     void WriteValue(PdfOutput& out) override;
 
 private:
-    TPdfObject* Resolve(TPdfObject* item) const;
+    TPdfObject* resolve(TPdfObject* item) const;
 
     std::vector<std::unique_ptr<TPdfObject>> items_;
     TPdfObjectMgr* registry_;
@@ -187,7 +187,7 @@ public:
     TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden);
 
     TPdfName& Key() { return key_; }
-    const std::string& KeyText() const { return key_.Value(); }
+    const std::string& keyText() const { return key_.Value(); }
     TPdfObject* Value() const { return value_.get(); }
     bool IsHidden() const { return hidden_; }
 
@@ -242,7 +242,7 @@ public:
     void WriteValue(PdfOutput& out) override;
 
 private:
-    TPdfObject* Store(std::string_view key, std::unique_ptr<TPdfObject> value, bool hidden);
+    TPdfObject* store(std::string_view key, std::unique_ptr<TPdfObject> value, bool hidden);
 
     std::vector<std::unique_ptr<TPdfDictionaryElement>> elements_;
     TPdfObjectMgr* registry_;

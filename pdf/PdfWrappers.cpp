@@ -46,25 +46,25 @@ constexpr std::array<std::string_view, 5> kViewerPreferenceKeys = {"HideToolbar"
 
 }
 
-void TPdfCatalog::SetNameInPlace(std::string_view key, std::string_view value)
+void TPdfCatalog::setNameInPlace(std::string_view key, std::string_view value)
 {
     if (TPdfName* name = Dictionary()->LookupName(key))
-        name->SetValue(std::string(value));
+        name->setValue(std::string(value));
     else
         Dictionary()->Put(key, std::make_unique<TPdfName>(std::string(value)));
 }
 
 void TPdfCatalog::SetPageMode(TPdfPageMode mode)
 {
-    SetNameInPlace("PageMode", kPageModeNames[static_cast<std::size_t>(mode)]);
+    setNameInPlace("PageMode", kPageModeNames[static_cast<std::size_t>(mode)]);
 }
 
 void TPdfCatalog::SetPageLayout(TPdfPageLayout layout)
 {
-    SetNameInPlace("PageLayout", kPageLayoutNames[static_cast<std::size_t>(layout)]);
+    setNameInPlace("PageLayout", kPageLayoutNames[static_cast<std::size_t>(layout)]);
 }
 
-TPdfDictionary& TPdfCatalog::ViewerPreferences()
+TPdfDictionary& TPdfCatalog::viewerPreferences()
 {
     if (TPdfDictionary* preferences = Dictionary()->LookupDictionary("ViewerPreferences"))
         return *preferences;
@@ -73,14 +73,14 @@ TPdfDictionary& TPdfCatalog::ViewerPreferences()
 
 void TPdfCatalog::SetNonFullScreenPageMode(TPdfPageMode mode)
 {
-    TPdfDictionary& preferences = ViewerPreferences();
+    TPdfDictionary& preferences = viewerPreferences();
     if (mode == TPdfPageMode::pmUseNone || mode == TPdfPageMode::pmFullScreen) {
         preferences.Delete("NonFullScreenPageMode");
         return;
     }
     const std::string value(kPageModeNames[static_cast<std::size_t>(mode)]);
     if (TPdfName* name = preferences.LookupName("NonFullScreenPageMode"))
-        name->SetValue(value);
+        name->setValue(value);
     else
         preferences.Put("NonFullScreenPageMode", std::make_unique<TPdfName>(value));
 }
@@ -89,7 +89,7 @@ void TPdfCatalog::SetViewerPreference(const TPdfViewerPreferences& preferences)
 {
     if (preferences.empty() && !Dictionary()->LookupDictionary("ViewerPreferences"))
         return;
-    TPdfDictionary& dictionary = ViewerPreferences();
+    TPdfDictionary& dictionary = viewerPreferences();
     for (std::size_t i = 0; i < kViewerPreferenceKeys.size(); ++i) {
         if (preferences.count(static_cast<TPdfViewerPreference>(i)))
             dictionary.Put(kViewerPreferenceKeys[i], std::make_unique<TPdfBoolean>(true));
@@ -121,7 +121,7 @@ TPdfOutlineEntry::TPdfOutlineEntry(TPdfOutlineEntry* parent)
 
 TPdfOutlineEntry::TPdfOutlineEntry(TPdfDoc* doc) : Doc(doc) {}
 
-void TPdfOutlineEntry::PutCount()
+void TPdfOutlineEntry::putCount()
 {
     Dictionary()->Put("Count", std::make_unique<TPdfNumber>(Opened ? Count : -Count));
 }
@@ -129,7 +129,7 @@ void TPdfOutlineEntry::PutCount()
 void TPdfOutlineEntry::StoreLinks()
 {
     TPdfDictionary& dictionary = *Dictionary();
-    PutCount();
+    putCount();
     dictionary.Put("Title", std::make_unique<TPdfText>(Title));
     if (First) {
         dictionary.Put("First", *First->Dictionary());
@@ -153,7 +153,7 @@ TPdfOutlineRoot::TPdfOutlineRoot(TPdfDoc* doc) : TPdfOutlineEntry(doc)
 void TPdfOutlineRoot::StoreLinks()
 {
     TPdfDictionary& dictionary = *Dictionary();
-    PutCount();
+    putCount();
     if (First) {
         dictionary.Put("First", *First->Dictionary());
         First->StoreLinks();

@@ -79,8 +79,8 @@ public:
     void FinishOpenAction();
 
 private:
-    void SetNameInPlace(std::string_view key, std::string_view value);
-    TPdfDictionary& ViewerPreferences();
+    void setNameInPlace(std::string_view key, std::string_view value);
+    TPdfDictionary& viewerPreferences();
 };
 
 // Something of the report layer that an outline entry keeps for it.
@@ -110,7 +110,7 @@ public:
 
 protected:
     explicit TPdfOutlineEntry(TPdfDoc* doc);
-    void PutCount();
+    void putCount();
 };
 
 class TPdfOutlineRoot : public TPdfOutlineEntry {

@@ -33,9 +33,9 @@ TPdfObject* TPdfXref::ObjectAt(std::int32_t number) const
 namespace {
 
 // Leading zeros up to the width; negatives count as 0; wider numbers whole.
-std::string Padded(std::int64_t value, std::size_t width)
+std::string padded(std::int64_t value, std::size_t width)
 {
-    std::string digits = FormatInteger(value < 0 ? 0 : value);
+    std::string digits = formatInteger(value < 0 ? 0 : value);
     if (digits.size() < width)
         digits.insert(0, width - digits.size(), '0');
     return digits;
@@ -45,22 +45,22 @@ std::string Padded(std::int64_t value, std::size_t width)
 
 void TPdfXref::WriteTo(PdfOutput& out) const
 {
-    std::string text = "xref\r\n0 " + FormatInteger(EntryCount()) + "\r\n";
+    std::string text = "xref\r\n0 " + formatInteger(EntryCount()) + "\r\n";
     text.reserve(text.size() + entries_.size() * 20);
     for (const TPdfXrefEntry& entry : entries_) {
-        text += Padded(entry.ByteOffset, 10);
+        text += padded(entry.ByteOffset, 10);
         text += ' ';
-        text += Padded(entry.GenerationNumber, 5);
+        text += padded(entry.GenerationNumber, 5);
         text += ' ';
         text += entry.EntryType;
         text += "\r\n";
     }
-    out.Write(text);
+    out.write(text);
 }
 
 void TPdfHeader::WriteTo(PdfOutput& out) const
 {
-    out.Write("%PDF-1.2 \r\n");
+    out.write("%PDF-1.2 \r\n");
 }
 
 TPdfTrailer::TPdfTrailer(TPdfObjectMgr* registry) : attributes_(registry)
@@ -70,7 +70,7 @@ TPdfTrailer::TPdfTrailer(TPdfObjectMgr* registry) : attributes_(registry)
 
 void TPdfTrailer::WriteTo(PdfOutput& out)
 {
-    out.Write("trailer\r\n");
+    out.write("trailer\r\n");
     attributes_.WriteTo(out);
-    out.Write("\r\nstartxref\r\n" + FormatInteger(XrefAddress) + "\r\n%%EOF\r\n");
+    out.write("\r\nstartxref\r\n" + formatInteger(XrefAddress) + "\r\n%%EOF\r\n");
 }

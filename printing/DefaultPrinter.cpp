@@ -47,7 +47,7 @@ void printOnPrinter(TReport& report, QPrinter& printer)
                             static_cast<long double>(printable.left()) * 10.0L,
                             static_cast<long double>(printable.top()) * 10.0L);
     try {
-        report.PrintOn(canvas);
+        report.printOn(canvas);
     } catch (...) {
         printer.abort();
         painter.end();

@@ -72,7 +72,7 @@ void TPrintImageAdapter::PictureChanged()
 
 void TPrintImageAdapter::Print(int OX, int OY)
 {
-    PrinterCanvas* canvas = ParentReport().printerCanvas();
+    PrinterCanvas* canvas = parentReport().printerCanvas();
     if (!canvas)
         return;
     canvas->setBrush(color());
@@ -91,7 +91,7 @@ void TPrintImageAdapter::Print(int OX, int OY)
         canvas->drawGraphic(*graphic, AspectFitRect(dest, graphic->width(), graphic->height()));
     } else {
         canvas->clipToRect(dest);
-        const long double ppi = ParentReport().PixelsPerInch();
+        const long double ppi = parentReport().pixelsPerInch();
         const int pw = static_cast<int>(roundHalfEven(graphic->width() / ppi * 254.0L * canvas->RX()));
         const int ph = static_cast<int>(roundHalfEven(graphic->height() / ppi * 254.0L * canvas->RY()));
         Rect rect{dest.left, dest.top, dest.left + pw, dest.top + ph};

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "common/Geometry.h"
+#include "common/Rounding.h"
 
 #include <QColor>
 
 class Graphic;
-
-// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-long long roundHalfEven(long double value);
 
 // The drawing surface of the page being printed, in printer dots. Lengths of
 // the report are in units of 0.1 mm; RX and RY are the printer's dots per

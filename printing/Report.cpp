@@ -33,7 +33,7 @@ TReportBand& TReport::addBand(ReportBandType type, long double width, long doubl
     return *bands_.back();
 }
 
-void TReport::PrintOn(PrinterCanvas& canvas)
+void TReport::printOn(PrinterCanvas& canvas)
 {
     struct Scope {
         PrinterCanvas*& slot;

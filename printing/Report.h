@@ -31,7 +31,7 @@ public:
     int Zoom = 100;
 
     // The screen resolution at which the controls keep their pixel sizes.
-    int PixelsPerInch() const { return pixelsPerInch_; }
+    int pixelsPerInch() const { return pixelsPerInch_; }
 
     TReportBand& addBand(ReportBandType type, long double width, long double height);
     // Controls placed directly on the page, printed after the bands.
@@ -43,7 +43,7 @@ public:
     // Lays the one page out on the canvas: the detail band at the margins,
     // the page footer at the foot of the printable area, then the controls
     // placed directly on the page with offsets (0, 0).
-    void PrintOn(PrinterCanvas& canvas);
+    void printOn(PrinterCanvas& canvas);
 
     // Prints the report at once on the system's default printer, without a
     // dialog. With no printer, nothing is printed and nothing is said.

@@ -8,7 +8,7 @@ TReportPrintable::TReportPrintable(TReport& report) : report_(report) {}
 void TReportPrintable::setSize(const PrintableSize& size)
 {
     size_ = size;
-    const long double ppi = report_.PixelsPerInch();
+    const long double ppi = report_.pixelsPerInch();
     left_ = static_cast<int>(roundHalfEven(size.Left * ppi / 254.0L));
     top_ = static_cast<int>(roundHalfEven(size.Top * ppi / 254.0L));
     width_ = static_cast<int>(roundHalfEven(size.Width * ppi / 254.0L));
@@ -17,7 +17,7 @@ void TReportPrintable::setSize(const PrintableSize& size)
 
 void TReportPrintable::setBounds(int left, int top, int width, int height)
 {
-    const long double unitsPerPixel = 254.0L / report_.PixelsPerInch();
+    const long double unitsPerPixel = 254.0L / report_.pixelsPerInch();
     left_ = left;
     top_ = top;
     width_ = width;

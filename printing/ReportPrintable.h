@@ -43,7 +43,7 @@ public:
     FrameSides Frame;
     QColor color() const { return color_; }
 
-    TReport& ParentReport() const { return report_; }
+    TReport& parentReport() const { return report_; }
 
     // Prints the control, its parent lying at (OX, OY) on the page, in units.
     virtual void Print(int OX, int OY);

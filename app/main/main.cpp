@@ -8,9 +8,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     setupApplication(application);
-    CreateWindowSet();
-    Windows().PrincipalForm->show();
+    createWindowSet();
+    windows().PrincipalForm->show();
     const int result = application.exec();
-    DestroyWindowSet();
+    destroyWindowSet();
     return result;
 }

@@ -96,8 +96,8 @@ int main(int argc, char** argv)
     // Enregistrer runs them once the dialog is confirmed.
     const auto exportTwelve = [&]() {
         window.Image20Click();
-        window.FillSlots(12);
-        window.PReport1.SetFileName(pdfPath.toStdString());
+        window.fillSlots(12);
+        window.PReport1.setFileName(pdfPath.toStdString());
         window.PReport1.BeginDoc();
         window.PReport1.Print(&window.PRPage1);
         window.PReport1.EndDoc();

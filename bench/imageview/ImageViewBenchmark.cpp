@@ -50,8 +50,8 @@ int main(int argc, char** argv)
     sinceStart.start();
     QApplication application(argc, argv);
     setupApplication(application);
-    CreateWindowSet();
-    TPrincipalForm* form = Windows().PrincipalForm;
+    createWindowSet();
+    TPrincipalForm* form = windows().PrincipalForm;
     form->show();
     if (!QTest::qWaitForWindowExposed(form)) {
         std::fprintf(stderr, "the main window was never shown\n");
@@ -94,6 +94,6 @@ int main(int argc, char** argv)
     }
     std::printf("drawing the raster scaled without the cache: %.1f ms (median of 5)\n", median(uncached));
 
-    DestroyWindowSet();
+    destroyWindowSet();
     return 0;
 }

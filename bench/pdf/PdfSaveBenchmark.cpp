@@ -81,7 +81,7 @@ int main(int argc, char** argv)
             const auto start = Clock::now();
             PdfFileStream out(pdfPath);
             doc.SaveToStream(out);
-            out.Close();
+            out.close();
             saves.push_back(Seconds(Clock::now() - start));
         }
         {

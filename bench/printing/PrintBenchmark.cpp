@@ -98,7 +98,7 @@ int main(int argc, char** argv)
             out.setPageSize(QPageSize(QPageSize::A4));
             QPainter painter(&out);
             FullSizeCanvas canvas(painter, out.logicalDpiX(), out.logicalDpiY());
-            report.PrintOn(canvas);
+            report.printOn(canvas);
         });
         std::printf("%-28s %6d %12.0f %12lld\n", "contrast: full size per slot", count, fullMs,
                     QFileInfo(full).size());

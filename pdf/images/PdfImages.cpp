@@ -46,7 +46,7 @@ std::unique_ptr<TPdfArray> TPdfImageCreator::MakeIndexedColorSpace(const QImage&
 
 namespace {
 
-bool IsIndexed(QImage::Format format)
+bool isIndexed(QImage::Format format)
 {
     return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
 }
@@ -68,7 +68,7 @@ std::unique_ptr<TPdfImage> TPdfBitmapImage::MakeImage(Graphic* graphic)
     const int width = source.width();
     const int height = source.height();
     std::string& data = image->Data();
-    if (IsIndexed(source.format())) {
+    if (isIndexed(source.format())) {
         const QImage working = source.convertToFormat(QImage::Format_Indexed8);
         data.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y)
@@ -92,22 +92,22 @@ std::unique_ptr<TPdfImage> TPdfBitmapImage::MakeImage(Graphic* graphic)
 namespace {
 
 template <class Creator>
-std::unique_ptr<TPdfImageCreator> MakeCreator()
+std::unique_ptr<TPdfImageCreator> makeCreator()
 {
     return std::make_unique<Creator>();
 }
 
 constexpr std::array<ClassEntry<PdfImageCreatorMaker>, 2> kImageCreators = {{
-    {"Pdf-Bitmap", &MakeCreator<TPdfBitmapImage>},
-    {"Pdf-Jpeg", &MakeCreator<TPdfJpegImage>},
+    {"Pdf-Bitmap", &makeCreator<TPdfBitmapImage>},
+    {"Pdf-Jpeg", &makeCreator<TPdfJpegImage>},
 }};
 
 }
 
 std::unique_ptr<TPdfImage> MakeImageByCreator(Graphic* graphic, std::string_view creatorName)
 {
-    const auto* entry = FindClass(kImageCreators, creatorName, NameMatch::Exact);
+    const auto* entry = findClass(kImageCreators, creatorName, NameMatch::Exact);
     if (!entry)
         throw Exception("AddImage --InvalidImageClassName:" + std::string(creatorName));
-    return entry->Make()->MakeImage(graphic);
+    return entry->make()->MakeImage(graphic);
 }

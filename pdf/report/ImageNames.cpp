@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kCandidates = 65535;
 
-[[noreturn]] void TooManyImages()
+[[noreturn]] void tooManyImages()
 {
     throw Exception("image count over max value..");
 }
@@ -28,17 +28,17 @@ int ImageNameRandom::Next(int bound)
     return std::uniform_int_distribution<int>(0, bound - 1)(engine_);
 }
 
-std::string FreeJpegImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random)
+std::string freeJpegImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random)
 {
     for (int i = 0; i < kCandidates; ++i) {
         std::string candidate = base + std::to_string(random.Next(65535));
         if (!taken(candidate))
             return candidate;
     }
-    TooManyImages();
+    tooManyImages();
 }
 
-std::string FreeBitmapImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random)
+std::string freeBitmapImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random)
 {
     int n = random.Next(65534);
     for (int i = 0; i < kCandidates; ++i) {
@@ -47,5 +47,5 @@ std::string FreeBitmapImageName(const std::string& base, const NameTaken& taken,
             return candidate;
         n = n == 65534 ? 0 : n + 1;
     }
-    TooManyImages();
+    tooManyImages();
 }

@@ -12,7 +12,7 @@ public:
 
     // A number from 0 to bound - 1.
     int Next(int bound);
-    void SetSource(std::function<int(int bound)> source) { source_ = std::move(source); }
+    void setSource(std::function<int(int bound)> source) { source_ = std::move(source); }
 
 private:
     std::mt19937 engine_;
@@ -24,8 +24,8 @@ using NameTaken = std::function<bool(const std::string& name)>;
 // The name of a non-shared JPEG item's image object: the item's name followed
 // by a fresh random number from 0 to 65534, up to 65535 tries. Fails with
 // "image count over max value.." when every try is taken.
-std::string FreeJpegImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random);
+std::string freeJpegImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random);
 
 // The same for a bitmap item: one random start from 0 to 65533, then counting
 // up, 65534 being followed by 0.
-std::string FreeBitmapImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random);
+std::string freeBitmapImageName(const std::string& base, const NameTaken& taken, ImageNameRandom& random);

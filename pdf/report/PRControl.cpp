@@ -8,12 +8,12 @@ ReportControl::ReportControl(std::string name) : name_(std::move(name)) {}
 
 ReportControl::~ReportControl()
 {
-    Detach();
+    detach();
     for (ReportControl* child : children_)
         child->parent_ = nullptr;
 }
 
-void ReportControl::Detach()
+void ReportControl::detach()
 {
     if (!parent_)
         return;
@@ -22,28 +22,28 @@ void ReportControl::Detach()
     ReportControl* old = parent_;
     parent_ = nullptr;
     if (align_ != Alignment::alNone)
-        old->Realign();
+        old->realign();
 }
 
-void ReportControl::SetParent(ReportControl* parent)
+void ReportControl::setParent(ReportControl* parent)
 {
-    AttachTo(parent);
+    attachTo(parent);
 }
 
-void ReportControl::AttachTo(ReportControl* parent)
+void ReportControl::attachTo(ReportControl* parent)
 {
     if (parent == parent_)
         return;
-    Detach();
+    detach();
     if (!parent)
         return;
     parent_ = parent;
     parent->children_.push_back(this);
     if (align_ != Alignment::alNone)
-        parent->Realign();
+        parent->realign();
 }
 
-void ReportControl::SetBounds(int left, int top, int width, int height)
+void ReportControl::setBounds(int left, int top, int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -55,34 +55,34 @@ void ReportControl::SetBounds(int left, int top, int width, int height)
     width_ = width;
     height_ = height;
     if (resized)
-        Realign();
+        realign();
     if (parent_ && align_ != Alignment::alNone)
-        parent_->Realign();
+        parent_->realign();
 }
 
-void ReportControl::SetAlign(Alignment value)
+void ReportControl::setAlign(Alignment value)
 {
     if (value == align_)
         return;
     align_ = value;
     if (parent_)
-        parent_->Realign();
+        parent_->realign();
 }
 
-std::vector<ReportControl*> ReportControl::Controls() const
+std::vector<ReportControl*> ReportControl::controls() const
 {
     std::vector<ReportControl*> ordered;
     ordered.reserve(children_.size());
     for (ReportControl* child : children_)
-        if (!child->Windowed())
+        if (!child->windowed())
             ordered.push_back(child);
     for (ReportControl* child : children_)
-        if (child->Windowed())
+        if (child->windowed())
             ordered.push_back(child);
     return ordered;
 }
 
-void ReportControl::BringToFront()
+void ReportControl::bringToFront()
 {
     if (!parent_)
         return;
@@ -91,7 +91,7 @@ void ReportControl::BringToFront()
     siblings.push_back(this);
 }
 
-void ReportControl::SendToBack()
+void ReportControl::sendToBack()
 {
     if (!parent_)
         return;
@@ -112,38 +112,38 @@ TPRPage* ReportControl::ParentPage() const
 // Top-aligned children stack from the top edge, bottom-aligned ones from the
 // bottom, then left and right ones share what is left, and client-aligned
 // ones fill the rest.
-void ReportControl::Realign()
+void ReportControl::realign()
 {
     if (aligning_)
         return;
     aligning_ = true;
-    Rect area = AlignRect();
-    const auto controls = Controls();
+    Rect area = alignRect();
+    const auto children = controls();
     for (Alignment pass : {Alignment::alTop, Alignment::alBottom, Alignment::alLeft, Alignment::alRight, Alignment::alClient}) {
-        for (ReportControl* child : controls) {
+        for (ReportControl* child : children) {
             if (child->align_ != pass)
                 continue;
             const int w = child->width_;
             const int h = child->height_;
             switch (pass) {
             case Alignment::alTop:
-                child->SetBounds(area.left, area.top, area.width(), h);
+                child->setBounds(area.left, area.top, area.width(), h);
                 area.top += h;
                 break;
             case Alignment::alBottom:
-                child->SetBounds(area.left, area.bottom - h, area.width(), h);
+                child->setBounds(area.left, area.bottom - h, area.width(), h);
                 area.bottom -= h;
                 break;
             case Alignment::alLeft:
-                child->SetBounds(area.left, area.top, w, area.height());
+                child->setBounds(area.left, area.top, w, area.height());
                 area.left += w;
                 break;
             case Alignment::alRight:
-                child->SetBounds(area.right - w, area.top, w, area.height());
+                child->setBounds(area.right - w, area.top, w, area.height());
                 area.right -= w;
                 break;
             case Alignment::alClient:
-                child->SetBounds(area.left, area.top, area.width(), area.height());
+                child->setBounds(area.left, area.top, area.width(), area.height());
                 break;
             case Alignment::alNone:
                 break;

@@ -21,52 +21,52 @@ public:
     ReportControl(const ReportControl&) = delete;
     ReportControl& operator=(const ReportControl&) = delete;
 
-    virtual std::string ClassName() const { return "TControl"; }
+    virtual std::string className() const { return "TControl"; }
     // Panels and pages are windowed controls; items are not.
-    virtual bool Windowed() const { return false; }
+    virtual bool windowed() const { return false; }
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name) { name_ = std::move(name); }
 
     ReportControl* Parent() const { return parent_; }
     // Subclasses refuse parents they cannot live on; null detaches.
-    virtual void SetParent(ReportControl* parent);
+    virtual void setParent(ReportControl* parent);
 
-    int Left() const { return left_; }
-    int Top() const { return top_; }
+    int left() const { return left_; }
+    int top() const { return top_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetBounds(int left, int top, int width, int height);
-    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
-    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
-    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
-    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+    void setBounds(int left, int top, int width, int height);
+    void setLeft(int value) { setBounds(value, top_, width_, height_); }
+    void setTop(int value) { setBounds(left_, value, width_, height_); }
+    void setWidth(int value) { setBounds(left_, top_, value, height_); }
+    void setHeight(int value) { setBounds(left_, top_, width_, value); }
     // The box in the parent's coordinates.
-    Rect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    Rect boundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
 
     Alignment Align() const { return align_; }
-    void SetAlign(Alignment value);
+    void setAlign(Alignment value);
 
     // The children in control order: the non-windowed ones (items) first, then
     // the windowed ones (panels), each group in stacking order.
-    std::vector<ReportControl*> Controls() const;
-    void BringToFront();
-    void SendToBack();
+    std::vector<ReportControl*> controls() const;
+    void bringToFront();
+    void sendToBack();
 
     // The report page this control lies on, through its chain of panels.
     virtual TPRPage* ParentPage() const;
 
     // Lays the aligned children out again.
-    void Realign();
+    void realign();
 
 protected:
     // The rectangle that aligned children share, in own coordinates.
-    virtual Rect AlignRect() const { return {0, 0, width_, height_}; }
+    virtual Rect alignRect() const { return {0, 0, width_, height_}; }
     // Moves the control under a new parent without any check.
-    void AttachTo(ReportControl* parent);
+    void attachTo(ReportControl* parent);
 
 private:
-    void Detach();
+    void detach();
 
     std::string name_;
     ReportControl* parent_ = nullptr;

@@ -5,16 +5,16 @@
 
 TPRItem::TPRItem(std::string name) : ReportControl(std::move(name))
 {
-    SetBounds(0, 0, 100, 30);
+    setBounds(0, 0, 100, 30);
 }
 
-void TPRItem::SetParent(ReportControl* parent)
+void TPRItem::setParent(ReportControl* parent)
 {
     if (parent && !dynamic_cast<TPRPanel*>(parent))
         throw Exception("this component must set on TPRPanel");
     if (auto* grid = dynamic_cast<TPRGridPanel*>(parent))
-        parent = grid->ChildPanel();
-    AttachTo(parent);
+        parent = grid->childPanel();
+    attachTo(parent);
 }
 
 void TPRItem::Print(TPRCanvas*, const Rect&) {}

@@ -9,13 +9,13 @@ class TPRItem : public ReportControl {
 public:
     explicit TPRItem(std::string name = {});
 
-    std::string ClassName() const override { return "TPRItem"; }
+    std::string className() const override { return "TPRItem"; }
     // Accepts no parent or a report panel; on a grid panel the item goes on
     // its inner panel.
-    void SetParent(ReportControl* parent) override;
+    void setParent(ReportControl* parent) override;
 
     bool Printable() const { return printable_; }
-    void SetPrintable(bool value) { printable_ = value; }
+    void setPrintable(bool value) { printable_ = value; }
 
     // rect is the item's box on the page, in page pixels.
     virtual void Print(TPRCanvas* canvas, const Rect& rect);

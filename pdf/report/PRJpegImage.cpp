@@ -9,13 +9,13 @@
 
 namespace {
 
-bool Holds(const ::Picture& picture, GraphicKind kind)
+bool holds(const ::Picture& picture, GraphicKind kind)
 {
     const Graphic* graphic = picture.graphic();
     return graphic && graphic->kind() == kind && !graphic->empty();
 }
 
-void CheckKind(const ::Picture* picture, GraphicKind kind, const char* message)
+void checkKind(const ::Picture* picture, GraphicKind kind, const char* message)
 {
     if (picture && picture->graphic() && picture->graphic()->kind() != kind)
         throw Exception(message);
@@ -25,19 +25,19 @@ void CheckKind(const ::Picture* picture, GraphicKind kind, const char* message)
 
 TPRImage::TPRImage(std::string name) : TPRItem(std::move(name)) {}
 
-void TPRImage::SetPicture(const ::Picture* picture)
+void TPRImage::setPicture(const ::Picture* picture)
 {
-    CheckKind(picture, GraphicKind::Bitmap, "only bitmap image is allowed.");
+    checkKind(picture, GraphicKind::Bitmap, "only bitmap image is allowed.");
     picture_.assign(picture);
 }
 
-int TPRImage::PageHeight() const
+int TPRImage::pageHeight() const
 {
     const TPRPage* page = ParentPage();
     return page ? page->Height() : 0;
 }
 
-std::string TPRImage::RegisterImage(TPdfDoc& doc, const char* creator, bool bitmapNaming)
+std::string TPRImage::registerImage(TPdfDoc& doc, const char* creator, bool bitmapNaming)
 {
     std::string name = Name();
     if (sharedImage_) {
@@ -45,13 +45,13 @@ std::string TPRImage::RegisterImage(TPdfDoc& doc, const char* creator, bool bitm
             return name;
     } else {
         const NameTaken taken = [&doc](const std::string& candidate) { return doc.FindXObject(candidate) != nullptr; };
-        name = bitmapNaming ? FreeBitmapImageName(Name(), taken, random_) : FreeJpegImageName(Name(), taken, random_);
+        name = bitmapNaming ? freeBitmapImageName(Name(), taken, random_) : freeJpegImageName(Name(), taken, random_);
     }
     doc.AddImage(name, MakeImageByCreator(picture_.graphic(), creator));
     return name;
 }
 
-void TPRImage::DrawClipped(TPRCanvas* canvas, const std::string& name, const Rect& rect, int pageHeight)
+void TPRImage::drawClipped(TPRCanvas* canvas, const std::string& name, const Rect& rect, int pageHeight)
 {
     const int pw = picture_.width();
     const int ph = picture_.height();
@@ -61,43 +61,43 @@ void TPRImage::DrawClipped(TPRCanvas* canvas, const std::string& name, const Rec
 
 void TPRImage::Print(TPRCanvas* canvas, const Rect& rect)
 {
-    if (!Holds(picture_, GraphicKind::Bitmap))
+    if (!holds(picture_, GraphicKind::Bitmap))
         return;
-    const std::string name = RegisterImage(*canvas->PdfCanvas->GetDoc(), "Pdf-Bitmap", true);
-    const int pageHeight = PageHeight();
+    const std::string name = registerImage(*canvas->PdfCanvas->GetDoc(), "Pdf-Bitmap", true);
+    const int pageHeightPixels = pageHeight();
     if (stretch_)
-        canvas->PdfCanvas->DrawXObject(name, rect.left, pageHeight - rect.bottom, Width(), Height());
+        canvas->PdfCanvas->DrawXObject(name, rect.left, pageHeightPixels - rect.bottom, Width(), Height());
     else
-        DrawClipped(canvas, name, rect, pageHeight);
+        drawClipped(canvas, name, rect, pageHeightPixels);
 }
 
 TPRJpegImage::TPRJpegImage(std::string name) : TPRImage(std::move(name)) {}
 
-void TPRJpegImage::SetPicture(const ::Picture* picture)
+void TPRJpegImage::setPicture(const ::Picture* picture)
 {
-    CheckKind(picture, GraphicKind::Jpeg, "Seules les images jpeg sont autorisées !     ");
+    checkKind(picture, GraphicKind::Jpeg, "Seules les images jpeg sont autorisées !     ");
     Picture().assign(picture);
 }
 
-Rect TPRJpegImage::ClientRect() const
+Rect TPRJpegImage::clientRect() const
 {
     if (!Picture().hasGraphic())
         return {0, 0, Width(), Height()};
-    const PictureFit fit = FitPicture(Picture().width(), Picture().height(), Width(), Height());
+    const PictureFit fit = fitPicture(Picture().width(), Picture().height(), Width(), Height());
     return {fit.dx, fit.dy, fit.dx + fit.width, fit.dy + fit.height};
 }
 
 void TPRJpegImage::Print(TPRCanvas* canvas, const Rect& rect)
 {
-    if (!Printable() || !Holds(Picture(), GraphicKind::Jpeg))
+    if (!Printable() || !holds(Picture(), GraphicKind::Jpeg))
         return;
-    const std::string name = RegisterImage(*canvas->PdfCanvas->GetDoc(), "Pdf-Jpeg", false);
-    const int pageHeight = PageHeight();
+    const std::string name = registerImage(*canvas->PdfCanvas->GetDoc(), "Pdf-Jpeg", false);
+    const int pageHeightPixels = pageHeight();
     if (Stretch()) {
-        const PictureFit fit = FitPicture(Picture().width(), Picture().height(), Width(), Height());
-        const PdfPoint at = PdfLowerLeft(rect.left + fit.dx, rect.top + fit.dy, fit.height, pageHeight);
+        const PictureFit fit = fitPicture(Picture().width(), Picture().height(), Width(), Height());
+        const PdfPoint at = pdfLowerLeft(rect.left + fit.dx, rect.top + fit.dy, fit.height, pageHeightPixels);
         canvas->PdfCanvas->DrawXObject(name, at.x, at.y, fit.width, fit.height);
     } else {
-        DrawClipped(canvas, name, rect, pageHeight);
+        drawClipped(canvas, name, rect, pageHeightPixels);
     }
 }

@@ -11,33 +11,33 @@ class TPRImage : public TPRItem {
 public:
     explicit TPRImage(std::string name = {});
 
-    std::string ClassName() const override { return "TPRImage"; }
+    std::string className() const override { return "TPRImage"; }
 
     // The item's own picture; changing it directly makes no kind check.
     ::Picture& Picture() { return picture_; }
     const ::Picture& Picture() const { return picture_; }
     // Copies the picture in; a graphic of the wrong kind fails and leaves the
     // item as it was; null or an empty picture empties the item.
-    virtual void SetPicture(const ::Picture* picture);
+    virtual void setPicture(const ::Picture* picture);
 
     // true: one image object per item name and document; false: a new image
     // object under a new name at every print.
     bool SharedImage() const { return sharedImage_; }
-    void SetSharedImage(bool value) { sharedImage_ = value; }
+    void setSharedImage(bool value) { sharedImage_ = value; }
     bool Stretch() const { return stretch_; }
-    void SetStretch(bool value) { stretch_ = value; }
+    void setStretch(bool value) { stretch_ = value; }
 
     void Print(TPRCanvas* canvas, const Rect& rect) override;
 
-    ImageNameRandom& Random() { return random_; }
+    ImageNameRandom& random() { return random_; }
 
 protected:
     // The name the picture is drawn under: an image object already in the
     // document for a shared item, else a new one made by the creator.
-    std::string RegisterImage(TPdfDoc& doc, const char* creator, bool bitmapNaming);
+    std::string registerImage(TPdfDoc& doc, const char* creator, bool bitmapNaming);
     // Natural size from the box's top-left corner, clipped to the box.
-    void DrawClipped(TPRCanvas* canvas, const std::string& name, const Rect& rect, int pageHeight);
-    int PageHeight() const;
+    void drawClipped(TPRCanvas* canvas, const std::string& name, const Rect& rect, int pageHeight);
+    int pageHeight() const;
 
 private:
     ::Picture picture_;
@@ -52,12 +52,12 @@ class TPRJpegImage : public TPRImage {
 public:
     explicit TPRJpegImage(std::string name = {});
 
-    std::string ClassName() const override { return "TPRJpegImage"; }
+    std::string className() const override { return "TPRJpegImage"; }
 
-    void SetPicture(const ::Picture* picture) override;
+    void setPicture(const ::Picture* picture) override;
     // Where the picture lies in the item: the fitted rectangle, or the whole
     // item when there is no picture.
-    Rect ClientRect() const;
+    Rect clientRect() const;
 
     void Print(TPRCanvas* canvas, const Rect& rect) override;
 };

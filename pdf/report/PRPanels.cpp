@@ -8,7 +8,7 @@
 
 namespace {
 
-Rect Offset(const Rect& rect, int dx, int dy)
+Rect offset(const Rect& rect, int dx, int dy)
 {
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
@@ -17,13 +17,13 @@ Rect Offset(const Rect& rect, int dx, int dy)
 
 TPRPanel::TPRPanel(std::string name) : ReportControl(std::move(name))
 {
-    SetBounds(0, 0, 185, 100);
+    setBounds(0, 0, 185, 100);
 }
 
 void TPRPanel::Print(TPRCanvas* canvas, const Rect& rect)
 {
-    for (ReportControl* child : Controls()) {
-        const Rect box = Offset(child->BoundsRect(), rect.left, rect.top);
+    for (ReportControl* child : controls()) {
+        const Rect box = offset(child->boundsRect(), rect.left, rect.top);
         if (auto* panel = dynamic_cast<TPRPanel*>(child))
             panel->Print(canvas, box);
         else if (auto* item = dynamic_cast<TPRItem*>(child); item && item->Printable())
@@ -34,42 +34,42 @@ void TPRPanel::Print(TPRCanvas* canvas, const Rect& rect)
 TPRGridPanel::TPRGridPanel(std::string name) : TPRPanel(std::move(name))
 {
     childPanel_ = std::make_unique<TPRChildPanel>();
-    childPanel_->SetAlign(Alignment::alClient);
-    childPanel_->SetParent(this);
+    childPanel_->setAlign(Alignment::alClient);
+    childPanel_->setParent(this);
 }
 
 TPRGridPanel::~TPRGridPanel() = default;
 
-void TPRGridPanel::SetParent(ReportControl* parent)
+void TPRGridPanel::setParent(ReportControl* parent)
 {
     if (parent && !dynamic_cast<TPRPanel*>(parent) && !dynamic_cast<TPRPage*>(parent))
-        throw Exception("TPRPage can not set on " + parent->ClassName());
-    AttachTo(parent);
+        throw Exception("TPRPage can not set on " + parent->className());
+    attachTo(parent);
 }
 
-void TPRGridPanel::SetColCount(int value)
+void TPRGridPanel::setColCount(int value)
 {
     if (value == colCount_)
         return;
-    if (!GridCountAccepted(Width(), value))
+    if (!gridCountAccepted(Width(), value))
         throw Exception("invalid colcount");
     colCount_ = value;
-    Realign();
+    realign();
 }
 
-void TPRGridPanel::SetRowCount(int value)
+void TPRGridPanel::setRowCount(int value)
 {
     if (value == rowCount_)
         return;
-    if (!GridCountAccepted(Height(), value))
+    if (!gridCountAccepted(Height(), value))
         throw Exception("invalid rowcount");
     rowCount_ = value;
-    Realign();
+    realign();
 }
 
-Rect TPRGridPanel::AlignRect() const
+Rect TPRGridPanel::alignRect() const
 {
-    Rect rect = TPRPanel::AlignRect();
+    Rect rect = TPRPanel::alignRect();
     if (colCount_ > 1)
         rect.right = rect.left + rect.width() / colCount_;
     if (rowCount_ > 1)
@@ -81,7 +81,7 @@ void TPRGridPanel::Print(TPRCanvas* canvas, const Rect& rect)
 {
     if (BeforePrint)
         BeforePrint(this, canvas, rect);
-    for (const GridCell& cell : GridCells(Width(), Height(), colCount_, rowCount_, printDirection_)) {
+    for (const GridCell& cell : gridCells(Width(), Height(), colCount_, rowCount_, printDirection_)) {
         const int left = rect.left + cell.dx;
         const int top = rect.top + cell.dy;
         const Rect box{left, top, left + childPanel_->Width(), top + childPanel_->Height()};
@@ -97,18 +97,18 @@ void TPRGridPanel::Print(TPRCanvas* canvas, const Rect& rect)
 
 TPRPage::TPRPage(std::string name) : ReportControl(std::move(name))
 {
-    SetBounds(0, 0, 596, 842);
+    setBounds(0, 0, 596, 842);
 }
 
-void TPRPage::SetMargin(int& margin, int value)
+void TPRPage::setMargin(int& margin, int value)
 {
-    if (!MarginAccepted(margin, value, Width()))
+    if (!marginAccepted(margin, value, Width()))
         return;
     margin = value;
-    Realign();
+    realign();
 }
 
-Rect TPRPage::AlignRect() const
+Rect TPRPage::alignRect() const
 {
     // The margins, then the raised 1-pixel frame.
     return {marginLeft_ + 1, marginTop_ + 1, Width() - marginRight_ - 1, Height() - marginBottom_ - 1};
@@ -120,7 +120,7 @@ void TPRPage::Print(TPRCanvas* canvas)
     canvas->PdfCanvas->SetPageWidth(Width());
     if (OnPrintPage)
         OnPrintPage(this, canvas);
-    for (ReportControl* child : Controls())
+    for (ReportControl* child : controls())
         if (auto* panel = dynamic_cast<TPRPanel*>(child))
-            panel->Print(canvas, child->BoundsRect());
+            panel->Print(canvas, child->boundsRect());
 }

@@ -22,8 +22,8 @@ class TPRPanel : public ReportControl {
 public:
     explicit TPRPanel(std::string name = {});
 
-    std::string ClassName() const override { return "TPRPanel"; }
-    bool Windowed() const override { return true; }
+    std::string className() const override { return "TPRPanel"; }
+    bool windowed() const override { return true; }
 
     // rect is the panel's box on the page, in page pixels.
     virtual void Print(TPRCanvas* canvas, const Rect& rect);
@@ -33,7 +33,7 @@ public:
 class TPRChildPanel : public TPRPanel {
 public:
     using TPRPanel::TPRPanel;
-    std::string ClassName() const override { return "TPRChildPanel"; }
+    std::string className() const override { return "TPRChildPanel"; }
 };
 
 // A panel whose content, held by an inner panel one cell in size, is printed
@@ -43,18 +43,18 @@ public:
     explicit TPRGridPanel(std::string name = {});
     ~TPRGridPanel() override;
 
-    std::string ClassName() const override { return "TPRGridPanel"; }
+    std::string className() const override { return "TPRGridPanel"; }
     // Accepts no parent, a report panel or a report page.
-    void SetParent(ReportControl* parent) override;
+    void setParent(ReportControl* parent) override;
 
-    TPRChildPanel* ChildPanel() const { return childPanel_.get(); }
+    TPRChildPanel* childPanel() const { return childPanel_.get(); }
 
     int ColCount() const { return colCount_; }
-    void SetColCount(int value);
+    void setColCount(int value);
     int RowCount() const { return rowCount_; }
-    void SetRowCount(int value);
+    void setRowCount(int value);
     TPrintDirection PrintDirection() const { return printDirection_; }
-    void SetPrintDirection(TPrintDirection value) { printDirection_ = value; }
+    void setPrintDirection(TPrintDirection value) { printDirection_ = value; }
 
     TPRPrintPanelEvent BeforePrint;
     TPRPrintPanelEvent AfterPrint;
@@ -64,7 +64,7 @@ public:
     void Print(TPRCanvas* canvas, const Rect& rect) override;
 
 protected:
-    Rect AlignRect() const override;
+    Rect alignRect() const override;
 
 private:
     std::unique_ptr<TPRChildPanel> childPanel_;
@@ -80,8 +80,8 @@ class TPRPage : public ReportControl {
 public:
     explicit TPRPage(std::string name = {});
 
-    std::string ClassName() const override { return "TPRPage"; }
-    bool Windowed() const override { return true; }
+    std::string className() const override { return "TPRPage"; }
+    bool windowed() const override { return true; }
     TPRPage* ParentPage() const override { return nullptr; }
 
     int MarginTop() const { return marginTop_; }
@@ -90,13 +90,13 @@ public:
     int MarginBottom() const { return marginBottom_; }
     // A value equal to the current one, negative, or not below Width div 2 is
     // ignored; all four margins are measured against the width.
-    void SetMarginTop(int value) { SetMargin(marginTop_, value); }
-    void SetMarginLeft(int value) { SetMargin(marginLeft_, value); }
-    void SetMarginRight(int value) { SetMargin(marginRight_, value); }
-    void SetMarginBottom(int value) { SetMargin(marginBottom_, value); }
+    void setMarginTop(int value) { setMargin(marginTop_, value); }
+    void setMarginLeft(int value) { setMargin(marginLeft_, value); }
+    void setMarginRight(int value) { setMargin(marginRight_, value); }
+    void setMarginBottom(int value) { setMargin(marginBottom_, value); }
 
     bool Visible() const { return visible_; }
-    void SetVisible(bool value) { visible_ = value; }
+    void setVisible(bool value) { visible_ = value; }
 
     TPRPrintPageEvent OnPrintPage;
 
@@ -104,10 +104,10 @@ public:
     void Print(TPRCanvas* canvas);
 
 protected:
-    Rect AlignRect() const override;
+    Rect alignRect() const override;
 
 private:
-    void SetMargin(int& margin, int value);
+    void setMargin(int& margin, int value);
 
     int marginTop_ = 32;
     int marginLeft_ = 32;

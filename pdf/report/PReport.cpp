@@ -12,7 +12,7 @@
 namespace {
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(int y, int m, int d)
+long long daysFromCivil(int y, int m, int d)
 {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
@@ -27,13 +27,13 @@ constexpr long long kDateTimeEpoch = -25569;
 
 }  // namespace
 
-DateTime DateTimeFromParts(const PdfDateTime& p)
+DateTime dateTimeFromParts(const PdfDateTime& p)
 {
-    const long long days = DaysFromCivil(p.year, p.month, p.day) - kDateTimeEpoch;
+    const long long days = daysFromCivil(p.year, p.month, p.day) - kDateTimeEpoch;
     return static_cast<double>(days) + (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
 }
 
-PdfDateTime DateTimeToParts(DateTime value)
+PdfDateTime dateTimeToParts(DateTime value)
 {
     const double whole = std::floor(value);
     long long seconds = std::llround((value - whole) * 86400.0);
@@ -56,23 +56,23 @@ PdfDateTime DateTimeToParts(DateTime value)
             static_cast<int>(seconds % 60)};
 }
 
-DateTime LocalDateTimeNow()
+DateTime localDateTimeNow()
 {
-    return DateTimeFromParts(LocalNow());
+    return dateTimeFromParts(localNow());
 }
 
-TPROutlineRoot* TPROutlineRoot::AttachTo(TPdfOutlineRoot* root)
+TPROutlineRoot* TPROutlineRoot::attachTo(TPdfOutlineRoot* root)
 {
     auto* front = new TPROutlineRoot(root);
     root->Reference.reset(front);
     return front;
 }
 
-TPReport::TPReport() : creationDate_(LocalDateTimeNow()), canvas_(std::make_unique<TPRCanvas>()) {}
+TPReport::TPReport() : creationDate_(localDateTimeNow()), canvas_(std::make_unique<TPRCanvas>()) {}
 
 TPReport::~TPReport() = default;
 
-void TPReport::RequireClosed(const char* message) const
+void TPReport::requireClosed(const char* message) const
 {
     if (doc_)
         throw EPdfInvalidOperation(message);
@@ -80,73 +80,73 @@ void TPReport::RequireClosed(const char* message) const
 
 void TPReport::SetAuthor(std::string value)
 {
-    RequireClosed("SetAuthor --invalid operation.");
+    requireClosed("SetAuthor --invalid operation.");
     author_ = std::move(value);
 }
 
 void TPReport::SetCreationDate(DateTime value)
 {
-    RequireClosed("SetCreationDate --invalid operation.");
+    requireClosed("SetCreationDate --invalid operation.");
     creationDate_ = value;
 }
 
 void TPReport::SetCreator(std::string value)
 {
-    RequireClosed("SetCreator --invalid operation.");
+    requireClosed("SetCreator --invalid operation.");
     creator_ = std::move(value);
 }
 
 void TPReport::SetKeywords(std::string value)
 {
-    RequireClosed("SetKeyWords --invalid operation.");
+    requireClosed("SetKeyWords --invalid operation.");
     keywords_ = std::move(value);
 }
 
 void TPReport::SetModDate(DateTime value)
 {
-    RequireClosed("SetModDate --invalid operation.");
+    requireClosed("SetModDate --invalid operation.");
     modDate_ = value;
 }
 
 void TPReport::SetSubject(std::string value)
 {
-    RequireClosed("SetSubject --invalid operation.");
+    requireClosed("SetSubject --invalid operation.");
     subject_ = std::move(value);
 }
 
 void TPReport::SetTitle(std::string value)
 {
-    RequireClosed("SetTitle --invalid operation.");
+    requireClosed("SetTitle --invalid operation.");
     title_ = std::move(value);
 }
 
 void TPReport::SetPageLayout(TPdfPageLayout value)
 {
-    RequireClosed("SetPageLayout --invalid operation.");
+    requireClosed("SetPageLayout --invalid operation.");
     pageLayout_ = value;
 }
 
 void TPReport::SetPageMode(TPdfPageMode value)
 {
-    RequireClosed("SetPageMode --invalid operation.");
+    requireClosed("SetPageMode --invalid operation.");
     pageMode_ = value;
 }
 
 void TPReport::SetNonFullScreenPageMode(TPdfPageMode value)
 {
-    RequireClosed("SetNonFullScreenPageMode --invalid operation.");
+    requireClosed("SetNonFullScreenPageMode --invalid operation.");
     nonFullScreenPageMode_ = value == TPdfPageMode::pmFullScreen ? TPdfPageMode::pmUseNone : value;
 }
 
-void TPReport::SetUseOutlines(bool value)
+void TPReport::setUseOutlines(bool value)
 {
-    RequireClosed("SetUseOutlines --invalid operation.");
+    requireClosed("SetUseOutlines --invalid operation.");
     useOutlines_ = value;
 }
 
 void TPReport::SetViewerPreference(TPdfViewerPreferences value)
 {
-    RequireClosed("SetViewerPreference --invalid operation.");
+    requireClosed("SetViewerPreference --invalid operation.");
     viewerPreference_ = std::move(value);
 }
 
@@ -159,10 +159,10 @@ void TPReport::BeginDoc()
     doc->UseOutlines = useOutlines_;
     doc->CompressionMethod = compressionMethod_;
     if (clock_)
-        doc->SetClock(clock_);
+        doc->setClock(clock_);
     doc->StartDocument();
     if (doc->UseOutlines)
-        outlineRoot_ = TPROutlineRoot::AttachTo(doc->GetOutlineRoot());
+        outlineRoot_ = TPROutlineRoot::attachTo(doc->GetOutlineRoot());
 
     TPdfCatalog* root = doc->GetRoot();
     root->SetPageMode(pageMode_);
@@ -175,10 +175,10 @@ void TPReport::BeginDoc()
     // The date setters write the clock's time, not the dates handed over.
     TPdfInfo* info = doc->GetInfo();
     info->SetAuthor(author_);
-    info->SetCreationDate(DateTimeToParts(creationDate_));
+    info->SetCreationDate(dateTimeToParts(creationDate_));
     info->SetCreator(creator_);
     info->SetKeywords(keywords_);
-    info->SetModDate(DateTimeToParts(modDate_));
+    info->SetModDate(dateTimeToParts(modDate_));
     info->SetSubject(subject_);
     info->SetTitle(title_);
 
@@ -204,7 +204,7 @@ void TPReport::EndDoc()
     // no partial file and an existing file as it was.
     PdfMemoryStream stream;
     doc_->SaveToStream(stream);
-    writeFileAtomically(fileName_, stream.Bytes().data(), stream.Bytes().size());
+    writeFileAtomically(fileName_, stream.bytes().data(), stream.bytes().size());
     outlineRoot_ = nullptr;
     doc_.reset();
 }

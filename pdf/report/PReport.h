@@ -14,9 +14,9 @@ class TPRPage;
 // being the time of day.
 using DateTime = double;
 
-DateTime DateTimeFromParts(const PdfDateTime& parts);
-PdfDateTime DateTimeToParts(DateTime value);
-DateTime LocalDateTimeNow();
+DateTime dateTimeFromParts(const PdfDateTime& parts);
+PdfDateTime dateTimeToParts(DateTime value);
+DateTime localDateTimeNow();
 
 // What panels and items draw through: the canvas of the page being printed.
 class TPRCanvas {
@@ -39,7 +39,7 @@ private:
 class TPROutlineRoot : public TPROutlineEntry {
 public:
     // Hands itself over to the root, which frees it with the document.
-    static TPROutlineRoot* AttachTo(TPdfOutlineRoot* root);
+    static TPROutlineRoot* attachTo(TPdfOutlineRoot* root);
 
 private:
     explicit TPROutlineRoot(TPdfOutlineRoot* root) : TPROutlineEntry(root) {}
@@ -55,7 +55,7 @@ public:
     TPReport& operator=(const TPReport&) = delete;
 
     const std::string& FileName() const { return fileName_; }
-    void SetFileName(std::string value) { fileName_ = std::move(value); }
+    void setFileName(std::string value) { fileName_ = std::move(value); }
     const std::string& Author() const { return author_; }
     void SetAuthor(std::string value);
     DateTime CreationDate() const { return creationDate_; }
@@ -78,15 +78,15 @@ public:
     // pmFullScreen is stored as pmUseNone.
     void SetNonFullScreenPageMode(TPdfPageMode value);
     TPdfCompressionMethod CompressionMethod() const { return compressionMethod_; }
-    void SetCompressionMethod(TPdfCompressionMethod value) { compressionMethod_ = value; }
+    void setCompressionMethod(TPdfCompressionMethod value) { compressionMethod_ = value; }
     bool UseOutlines() const { return useOutlines_; }
-    void SetUseOutlines(bool value);
+    void setUseOutlines(bool value);
     const TPdfViewerPreferences& ViewerPreference() const { return viewerPreference_; }
     void SetViewerPreference(TPdfViewerPreferences value);
 
     // Where the documents take the time of their dates from; the local clock
     // unless replaced (tests fix it).
-    void SetClock(PdfClock clock) { clock_ = std::move(clock); }
+    void setClock(PdfClock clock) { clock_ = std::move(clock); }
 
     // Opens a new document, discarding one that is still open.
     void BeginDoc();
@@ -96,14 +96,14 @@ public:
     // When the file cannot be written the document stays open.
     void EndDoc();
 
-    bool HasDocument() const { return doc_ != nullptr; }
+    bool hasDocument() const { return doc_ != nullptr; }
     TPdfDoc* Doc() const { return doc_.get(); }
     TPRCanvas* Canvas() const { return canvas_.get(); }
     TPROutlineRoot* OutlineRoot() const { return outlineRoot_; }
-    int PageCount() const { return pageCount_; }
+    int pageCount() const { return pageCount_; }
 
 private:
-    void RequireClosed(const char* message) const;
+    void requireClosed(const char* message) const;
 
     std::string fileName_ = "default.pdf";
     std::string author_;

@@ -1,20 +1,21 @@
 #include "pdf/report/ReportGeometry.h"
 
+#include "common/Rounding.h"
 #include "pdf/report/PRPanels.h"
 
 #include <cmath>
 
-bool MarginAccepted(int current, int value, int pageWidth)
+bool marginAccepted(int current, int value, int pageWidth)
 {
     return value != current && value >= 0 && value < pageWidth / 2;
 }
 
-bool GridCountAccepted(int extent, int count)
+bool gridCountAccepted(int extent, int count)
 {
     return count >= 1 && extent / count >= 10;
 }
 
-std::vector<GridCell> GridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction)
+std::vector<GridCell> gridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction)
 {
     std::vector<GridCell> cells;
     if (colCount < 1 || rowCount < 1)
@@ -38,32 +39,22 @@ std::vector<GridCell> GridCells(int width, int height, int colCount, int rowCoun
     return cells;
 }
 
-namespace {
-
-// Nearest integer, halves to even (the default rounding mode of the FPU).
-int RoundHalfEven(long double value)
-{
-    return static_cast<int>(std::nearbyintl(value));
-}
-
-}  // namespace
-
-PictureFit FitPicture(int pw, int ph, int boxWidth, int boxHeight)
+PictureFit fitPicture(int pw, int ph, int boxWidth, int boxHeight)
 {
     int w = pw;
     int h = ph;
     if (w > boxWidth) {
-        h = RoundHalfEven(static_cast<long double>(boxWidth) / w * h);
+        h = static_cast<int>(roundHalfEven(static_cast<long double>(boxWidth) / w * h));
         w = boxWidth;
     }
     if (h > boxHeight) {
-        w = RoundHalfEven(static_cast<long double>(boxHeight) / h * w);
+        w = static_cast<int>(roundHalfEven(static_cast<long double>(boxHeight) / h * w));
         h = boxHeight;
     }
     return {w, h, (boxWidth - w) / 2, (boxHeight - h) / 2};
 }
 
-PdfPoint PdfLowerLeft(int left, int top, int height, int pageHeight)
+PdfPoint pdfLowerLeft(int left, int top, int height, int pageHeight)
 {
     return {left, pageHeight - top - height};
 }

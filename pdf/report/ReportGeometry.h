@@ -7,11 +7,11 @@
 enum class TPrintDirection;
 
 // Whether a page margin may take this value (see TPRPage).
-bool MarginAccepted(int current, int value, int pageWidth);
+bool marginAccepted(int current, int value, int pageWidth);
 
 // Whether a grid panel of this extent may have this many columns (or rows):
 // at least one, each at least 10 pixels.
-bool GridCountAccepted(int extent, int count);
+bool gridCountAccepted(int extent, int count);
 
 // One cell of a grid panel: its column, row and origin relative to the panel.
 struct GridCell {
@@ -23,7 +23,7 @@ struct GridCell {
 };
 
 // The cells in print order: row by row for pdHorz, column by column for pdVert.
-std::vector<GridCell> GridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction);
+std::vector<GridCell> gridCells(int width, int height, int colCount, int rowCount, TPrintDirection direction);
 
 // A picture fitted into an item's box: size and offset inside the box.
 struct PictureFit {
@@ -36,7 +36,7 @@ struct PictureFit {
 
 // Shrinks pw x ph to fit W x H keeping the aspect (rounded to nearest, halves
 // to even; never enlarged), centred with offsets truncated toward zero.
-PictureFit FitPicture(int pw, int ph, int boxWidth, int boxHeight);
+PictureFit fitPicture(int pw, int ph, int boxWidth, int boxHeight);
 
 // The lower-left corner in PDF units (y upwards) of a w x h drawing whose
 // top-left corner is at (left, top) in page pixels on a page pageHeight high.
@@ -45,4 +45,4 @@ struct PdfPoint {
     int y = 0;
     bool operator==(const PdfPoint&) const = default;
 };
-PdfPoint PdfLowerLeft(int left, int top, int height, int pageHeight);
+PdfPoint pdfLowerLeft(int left, int top, int height, int pageHeight);

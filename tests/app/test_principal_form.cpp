@@ -23,7 +23,7 @@ namespace {
 
 TPrincipalForm* form()
 {
-    return Windows().PrincipalForm;
+    return windows().PrincipalForm;
 }
 
 // Runs the event loop until the program is told to end, or gives up after
@@ -56,7 +56,7 @@ class PrincipalFormTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { DestroyWindowSet(); }
+    void cleanupTestCase() { destroyWindowSet(); }
     void init() { showForm(); }
 
     void window();
@@ -81,7 +81,7 @@ private slots:
 void PrincipalFormTest::initTestCase()
 {
     setupApplication(*qApp);
-    CreateWindowSet();
+    createWindowSet();
     QVERIFY(form());
 }
 
@@ -318,7 +318,7 @@ void PrincipalFormTest::multiplierDoesNothingWithoutPictureOrFile()
 
 void PrincipalFormTest::multiplierCopiesTheSourceAndShowsTheExportWindow()
 {
-    TPrincipalFormBis* exportWindow = Windows().PrincipalFormBis;
+    TPrincipalFormBis* exportWindow = windows().PrincipalFormBis;
     if (!exportWindow->Image1)
         QSKIP("the export window has no source pane yet");
     TPrincipalForm* f = form();

@@ -155,7 +155,7 @@ private:
 void ClipboardTest::init()
 {
     createShownWindowSet();
-    main_ = Windows().PrincipalForm;
+    main_ = windows().PrincipalForm;
     main_->OpenDialogJPG.fileName = QStringLiteral("/photos/ouvert.jpg");
     main_->SaveDialog1.fileName = QStringLiteral("/photos/ouvert.jpg");
 }
@@ -164,7 +164,7 @@ void ClipboardTest::cleanup()
 {
     // Ends any xclip still serving the selection.
     QGuiApplication::clipboard()->clear();
-    DestroyWindowSet();
+    destroyWindowSet();
 }
 
 void ClipboardTest::copyGivesThePanePixels_data()

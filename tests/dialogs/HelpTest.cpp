@@ -66,7 +66,7 @@ private:
 void HelpTest::init()
 {
     createShownWindowSet();
-    main_ = Windows().PrincipalForm;
+    main_ = windows().PrincipalForm;
     main_->setActiveControl(main_->Panel1);
     QTRY_COMPARE(QApplication::focusWidget(), main_->Panel1);
     counter_.f1 = 0;
@@ -75,7 +75,7 @@ void HelpTest::init()
 
 void HelpTest::cleanup()
 {
-    DestroyWindowSet();
+    destroyWindowSet();
 }
 
 void HelpTest::helpPathIsBesideTheProgram()
@@ -133,7 +133,7 @@ void HelpTest::endingTheProgramClosesHelpWindows()
     QTest::keyClick(main_->windowHandle(), Qt::Key_F1);
     QPointer<HelpViewer> viewer = main_->HHComp1->viewer();
     QVERIFY(viewer && viewer->isVisible());
-    DestroyWindowSet();
+    destroyWindowSet();
     QVERIFY(!viewer || !viewer->isVisible());
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
@@ -141,7 +141,7 @@ void HelpTest::endingTheProgramClosesHelpWindows()
 
 void HelpTest::unknownContextIsTheViewersOwnMessage()
 {
-    main_->HHComp1->DisplayContext(42);
+    main_->HHComp1->displayContext(42);
     HelpViewer* viewer = main_->HHComp1->viewer();
     QVERIFY(viewer && viewer->isVisible());
     QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("42")));

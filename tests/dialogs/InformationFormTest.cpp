@@ -62,13 +62,13 @@ private:
 void InformationFormTest::init()
 {
     createShownWindowSet();
-    main_ = Windows().PrincipalForm;
-    form_ = Windows().InformationForm;
+    main_ = windows().PrincipalForm;
+    form_ = windows().InformationForm;
 }
 
 void InformationFormTest::cleanup()
 {
-    DestroyWindowSet();
+    destroyWindowSet();
 }
 
 QString InformationFormTest::makeFile(const QString& name, qint64 size)

@@ -69,13 +69,13 @@ private:
 void ProposFormTest::init()
 {
     createShownWindowSet();
-    main_ = Windows().PrincipalForm;
-    form_ = Windows().ProposForm;
+    main_ = windows().PrincipalForm;
+    form_ = windows().ProposForm;
 }
 
 void ProposFormTest::cleanup()
 {
-    DestroyWindowSet();
+    destroyWindowSet();
 }
 
 StepClock* ProposFormTest::useStepClock(TTextFader& fader)

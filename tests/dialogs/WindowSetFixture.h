@@ -9,8 +9,8 @@
 // active as in the program.
 inline void createShownWindowSet()
 {
-    CreateWindowSet();
-    TPrincipalForm* form = Windows().PrincipalForm;
+    createWindowSet();
+    TPrincipalForm* form = windows().PrincipalForm;
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));

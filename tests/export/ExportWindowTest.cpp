@@ -196,7 +196,7 @@ private slots:
     void failedWriteLeavesTheOldFile();
 
 private:
-    TPrincipalFormBis* window() const { return Windows().PrincipalFormBis; }
+    TPrincipalFormBis* window() const { return windows().PrincipalFormBis; }
     void exportTo(const QString& path, DialogSeen* seen = nullptr);
 
     QTemporaryDir folder_;
@@ -205,13 +205,13 @@ private:
 void ExportWindowTest::initTestCase()
 {
     setupApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-    CreateWindowSet();
+    createWindowSet();
     QVERIFY(folder_.isValid());
 }
 
 void ExportWindowTest::cleanupTestCase()
 {
-    DestroyWindowSet();
+    destroyWindowSet();
 }
 
 void ExportWindowTest::init()
@@ -219,7 +219,7 @@ void ExportWindowTest::init()
     window()->hide();
     window()->Image1->setPicture(nullptr);
     window()->Image2->setPicture(nullptr);
-    Windows().PrincipalForm->OpenDialogJPG.fileName = folder_.filePath(QStringLiteral("photos/vacances.jpeg"));
+    windows().PrincipalForm->OpenDialogJPG.fileName = folder_.filePath(QStringLiteral("photos/vacances.jpeg"));
     QDir(folder_.path()).mkpath(QStringLiteral("photos"));
 }
 
@@ -281,7 +281,7 @@ void ExportWindowTest::layout()
     QCOMPARE(w->TrackBarPRINT->tickEvery(), 10);
     QCOMPARE(w->TrackBarPRINT->labelEvery(), 1);
 
-    const auto settings = TPrincipalFormBis::SaveDialogPDFSettings();
+    const auto settings = TPrincipalFormBis::saveDialogPDFSettings();
     QCOMPARE(settings.title, QStringLiteral(" Exporter les images en PDF"));
     QCOMPARE(settings.filter, QStringLiteral(" Fichiers Acrobat Format (*.PDF)|*.pdf"));
     QVERIFY(settings.overwritePrompt);
@@ -294,19 +294,19 @@ void ExportWindowTest::reportPage()
     QCOMPARE(w->PRPage1.Width(), 794);
     QCOMPARE(w->PRPage1.Height(), 1123);
     QCOMPARE(w->PRPage1.MarginTop(), 32);
-    QCOMPARE(w->PRGridPanel1.BoundsRect(), (Rect{33, 33, 761, 1090}));
+    QCOMPARE(w->PRGridPanel1.boundsRect(), (Rect{33, 33, 761, 1090}));
     QCOMPARE(w->PRGridPanel1.ColCount(), 1);
     QCOMPARE(w->PRGridPanel1.RowCount(), 1);
     for (int k = 1; k <= TPrincipalFormBis::kSlotCount; ++k) {
         TPRJpegImage* slot = w->PRJpegImage(k);
         QCOMPARE(QString::fromStdString(slot->Name()), QStringLiteral("PRJpegImage%1").arg(k));
-        QCOMPARE(slot->Left(), 20 + 235 * ((k - 1) % 3));
-        QCOMPARE(slot->Top(), 48 + 240 * ((k - 1) / 3));
+        QCOMPARE(slot->left(), 20 + 235 * ((k - 1) % 3));
+        QCOMPARE(slot->top(), 48 + 240 * ((k - 1) / 3));
         QCOMPARE(slot->Width(), 217);
         QCOMPARE(slot->Height(), 217);
         QVERIFY(!slot->SharedImage());
         QVERIFY(slot->Stretch());
-        QCOMPARE(slot->Parent(), w->PRGridPanel1.ChildPanel());
+        QCOMPARE(slot->Parent(), w->PRGridPanel1.childPanel());
     }
     QCOMPARE(w->PReport1.FileName(), std::string("default.pdf"));
     QCOMPARE(w->PReport1.CreationDate(), 40062.9296554977);
@@ -381,7 +381,7 @@ void ExportWindowTest::rightClickCloses()
 
 void ExportWindowTest::multiplierOpensTheWindow()
 {
-    TPrincipalForm* principal = Windows().PrincipalForm;
+    TPrincipalForm* principal = windows().PrincipalForm;
     const Picture source = patternPicture(64, 48);
     principal->Image1->setPicture(&source);
     bool seen = false;
@@ -485,7 +485,7 @@ void ExportWindowTest::exportCopies()
     QCOMPARE(seen.title, QStringLiteral(" Exporter les images en PDF"));
     QCOMPARE(seen.topLeft, w->frameGeometry().topLeft() + QPoint(91, 40));
     QCOMPARE(QString::fromStdString(w->PReport1.FileName()), target);
-    QVERIFY(!w->PReport1.HasDocument());
+    QVERIFY(!w->PReport1.hasDocument());
 
     QByteArray out;
     QCOMPARE(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out), 0);

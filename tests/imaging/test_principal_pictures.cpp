@@ -38,7 +38,7 @@
 
 namespace {
 
-TPrincipalForm* form() { return Windows().PrincipalForm; }
+TPrincipalForm* form() { return windows().PrincipalForm; }
 
 // Answers go to the modal dialogs of the running test function only.
 int answerRound = 0;
@@ -168,11 +168,11 @@ private slots:
     void initTestCase()
     {
         setupApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        CreateWindowSet();
+        createWindowSet();
         form()->show();
         QVERIFY(QTest::qWaitForWindowExposed(form()));
     }
-    void cleanupTestCase() { DestroyWindowSet(); }
+    void cleanupTestCase() { destroyWindowSet(); }
     void init()
     {
         ++answerRound;

@@ -19,7 +19,7 @@ struct CanvasFixture : ::testing::Test {
 
     void SetUp() override
     {
-        doc.SetClock(FixedTime);
+        doc.setClock(FixedTime);
         doc.StartDocument();
         doc.AddPage();
         canvas = doc.GetCanvas();

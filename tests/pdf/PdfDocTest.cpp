@@ -26,7 +26,7 @@ struct DocFixture : ::testing::Test {
     TPdfDoc doc;
     void Start(bool outlines = false)
     {
-        doc.SetClock(FixedTime);
+        doc.setClock(FixedTime);
         doc.UseOutlines = outlines;
         doc.StartDocument();
     }
@@ -34,7 +34,7 @@ struct DocFixture : ::testing::Test {
     {
         PdfMemoryStream out;
         doc.Xref()->ObjectAt(number)->WriteValue(out);
-        return out.Bytes();
+        return out.bytes();
     }
 };
 
@@ -191,7 +191,7 @@ TEST_F(DocFixture, CatalogKeyOrder)
     EXPECT_EQ(doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->ElementCount(), 3);
     PdfMemoryStream out;
     doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->WriteTo(out);
-    EXPECT_EQ(out.Bytes(), Dict({"/NonFullScreenPageMode /UseThumbs", "/HideMenubar true", "/CenterWindow true"}));
+    EXPECT_EQ(out.bytes(), Dict({"/NonFullScreenPageMode /UseThumbs", "/HideMenubar true", "/CenterWindow true"}));
     root->SetViewerPreference({});
     root->SetNonFullScreenPageMode(TPdfPageMode::pmUseNone);
     EXPECT_EQ(doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->ElementCount(), 0);
@@ -211,7 +211,7 @@ TEST_F(DocFixture, FullScreenNonFullScreenModeMakesEmptyPreferences)
 TEST_F(DocFixture, TwoSavesDifferOnlyInModDate)
 {
     int second = 0;
-    doc.SetClock([&] { return PdfDateTime{2024, 1, 31, 12, 0, second++}; });
+    doc.setClock([&] { return PdfDateTime{2024, 1, 31, 12, 0, second++}; });
     doc.StartDocument();
     doc.AddPage();
     const std::string first = SaveChecked(doc, "save-1");
@@ -232,10 +232,10 @@ TEST_F(DocFixture, SavingIntoOneStreamTwiceKeepsOneFile)
     doc.AddPage();
     PdfMemoryStream out;
     doc.SaveToStream(out);
-    const std::string first = out.Bytes();
+    const std::string first = out.bytes();
     doc.SaveToStream(out);
-    EXPECT_EQ(out.Bytes().size(), first.size());
-    EXPECT_EQ(out.Bytes().substr(0, 11), "%PDF-1.2 \r\n");
+    EXPECT_EQ(out.bytes().size(), first.size());
+    EXPECT_EQ(out.bytes().substr(0, 11), "%PDF-1.2 \r\n");
 }
 
 TEST_F(DocFixture, FileStreamWritesTheSameBytes)
@@ -248,9 +248,9 @@ TEST_F(DocFixture, FileStreamWritesTheSameBytes)
     {
         PdfFileStream out(file.string());
         doc.SaveToStream(out);
-        out.Close();
+        out.close();
     }
-    EXPECT_TRUE(ReadFile(file) == memory.Bytes());
+    EXPECT_TRUE(ReadFile(file) == memory.bytes());
     CheckWithOutsideTools(file);
     EXPECT_THROW(PdfFileStream("/nonexistent-folder/x.pdf"), EFCreateError);
 }
@@ -263,7 +263,7 @@ TEST_F(DocFixture, XrefLineForms)
     xref.EntryAt(2).ByteOffset = 12345678901LL;
     PdfMemoryStream out;
     xref.WriteTo(out);
-    EXPECT_EQ(out.Bytes(), "xref\r\n0 4\r\n"
+    EXPECT_EQ(out.bytes(), "xref\r\n0 4\r\n"
                            "0000000000 65535 f\r\n"
                            "0001234567 00000 n\r\n"
                            "12345678901 00000 n\r\n"
@@ -361,7 +361,7 @@ TEST(PdfDocErrors, MessagesWithoutOpenDocument)
     doc.StartDocument();
     expect([&] { doc.GetOutlineRoot(); }, "GetOutlineRoot --not use outline mode..");
     expect([&] { doc.SaveToStream(out); }, "SaveToStream --there is no document to save.");
-    EXPECT_EQ(out.Position(), 0);
+    EXPECT_EQ(out.position(), 0);
     try {
         doc.CreateFont("Helvetica");
         ADD_FAILURE();
@@ -379,7 +379,7 @@ TEST(PdfDocErrors, MessagesWithoutOpenDocument)
 TEST(PdfDocLifecycle, StartingAgainForgetsThePage)
 {
     TPdfDoc doc;
-    doc.SetClock(FixedTime);
+    doc.setClock(FixedTime);
     doc.StartDocument();
     doc.AddPage();
     doc.StartDocument();

@@ -13,7 +13,7 @@ struct FontFixture : ::testing::Test {
     TPdfDoc doc;
     void SetUp() override
     {
-        doc.SetClock(FixedTime);
+        doc.setClock(FixedTime);
         doc.StartDocument();
         doc.AddPage();
     }
@@ -28,7 +28,7 @@ TEST_F(FontFixture, FirstFontIsHelveticaF0)
     EXPECT_EQ(Written(*static_cast<TPdfObject*>(arial->Dictionary())), "6 0 R");
     PdfMemoryStream out;
     arial->Dictionary()->WriteValue(out);
-    EXPECT_EQ(out.Bytes(), "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n"
+    EXPECT_EQ(out.bytes(), "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n"
                            "/LastChar 255\r\n/BaseFont /Helvetica\r\n/Name /F0\r\n>>");
     ASSERT_NE(arial->Dictionary()->LookupArray("Widths"), nullptr);
     EXPECT_EQ(arial->Dictionary()->LookupArray("Widths")->Count(), 224);
@@ -73,7 +73,7 @@ class EveryFont : public ::testing::TestWithParam<FontCase> {};
 TEST_P(EveryFont, BaseFontAndWidths)
 {
     TPdfDoc doc;
-    doc.SetClock(FixedTime);
+    doc.setClock(FixedTime);
     doc.StartDocument();
     doc.AddPage();
     TPdfFont* font = doc.GetFont(GetParam().name);

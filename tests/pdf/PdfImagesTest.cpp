@@ -12,7 +12,7 @@ using namespace pdftest;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
+std::vector<std::uint8_t> bytes(const std::string& text)
 {
     return {text.begin(), text.end()};
 }
@@ -35,7 +35,7 @@ std::string SaveWithImages(std::vector<std::unique_ptr<TPdfImage>> images, const
                            const std::vector<std::string>& jpegs = {})
 {
     TPdfDoc doc;
-    doc.SetClock(FixedTime);
+    doc.setClock(FixedTime);
     doc.StartDocument();
     doc.AddPage();
     float y = 10;
@@ -61,7 +61,7 @@ TEST(PdfJpegImage, EmbedsTheJpegDataUnchanged)
 {
     const std::string jpeg = MakeJpeg(217, 163, 80);
     TJPEGImage picture;
-    picture.loadFromBytes(Bytes(jpeg));
+    picture.loadFromBytes(bytes(jpeg));
     auto image = MakeImageByCreator(&picture, "Pdf-Jpeg");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(Attributes(*image), "<<\r\n/Length 0\r\n/Filter [/DCTDecode ]\r\n/Type /XObject\r\n/Subtype /Image\r\n"

@@ -21,7 +21,7 @@ std::string Written(TPdfObject& object)
 {
     PdfMemoryStream out;
     object.WriteTo(out);
-    return out.Bytes();
+    return out.bytes();
 }
 
 fs::path TestFolder(const std::string& name)
@@ -91,9 +91,9 @@ std::string SaveChecked(TPdfDoc& doc, const std::string& name, const std::vector
     PdfMemoryStream out;
     doc.SaveToStream(out);
     const fs::path file = TestFolder(name) / (name + ".pdf");
-    WriteFile(file, out.Bytes());
+    WriteFile(file, out.bytes());
     CheckWithOutsideTools(file, jpegs);
-    return out.Bytes();
+    return out.bytes();
 }
 
 std::string MakeJpeg(int width, int height, int quality)

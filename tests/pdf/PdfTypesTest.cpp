@@ -24,7 +24,7 @@ struct FormCase {
 std::ostream& operator<<(std::ostream& out, const FormCase& c) { return out << c.label; }
 
 template <class T, class... Args>
-std::function<std::unique_ptr<TPdfObject>()> Make(Args... args)
+std::function<std::unique_ptr<TPdfObject>()> make(Args... args)
 {
     return [=] { return std::unique_ptr<TPdfObject>(std::make_unique<T>(args...)); };
 }
@@ -49,40 +49,40 @@ TEST_P(ObjectForms, WritesItsBytes)
 INSTANTIATE_TEST_SUITE_P(
     Values, ObjectForms,
     ::testing::Values(
-        FormCase{"null", Make<TPdfNull>(), "null"},
-        FormCase{"true", Make<TPdfBoolean>(true), "true"},
-        FormCase{"false", Make<TPdfBoolean>(false), "false"},
-        FormCase{"number", Make<TPdfNumber>(1234), "1234"},
-        FormCase{"negative number", Make<TPdfNumber>(-5), "-5"},
-        FormCase{"zero", Make<TPdfNumber>(), "0"},
-        FormCase{"int32 minimum", Make<TPdfNumber>(INT32_MIN), "-2147483648"},
-        FormCase{"real whole", Make<TPdfReal>(2.0), "2"},
-        FormCase{"real half", Make<TPdfReal>(0.5), "0.5"},
-        FormCase{"real negative", Make<TPdfReal>(-1.25), "-1.25"},
-        FormCase{"real 15 digits", Make<TPdfReal>(0.1 + 0.2), "0.3"},
-        FormCase{"real third", Make<TPdfReal>(1.0 / 3.0), "0.333333333333333"},
-        FormCase{"real small", Make<TPdfReal>(0.0001), "0.0001"},
-        FormCase{"real large", Make<TPdfReal>(123456789012345.0), "123456789012345"},
-        FormCase{"real negative zero", Make<TPdfReal>(-0.0), "0"},
-        FormCase{"name", Make<TPdfName>("Catalog"), "/Catalog"},
-        FormCase{"name blank", Make<TPdfName>("A B"), "/A#20B"},
-        FormCase{"name hash", Make<TPdfName>("a#b"), "/a#23b"},
-        FormCase{"name high byte", Make<TPdfName>("\xE9"), "/#E9"},
-        FormCase{"name empty", Make<TPdfName>(""), "/"},
-        FormCase{"name delimiters", Make<TPdfName>("%()/<>[]{}~!"), "/#25#28#29#2F#3C#3E#5B#5D#7B#7D~!"},
-        FormCase{"name controls", Make<TPdfName>(std::string("\x01\x7F", 2)), "/#01#7F"},
-        FormCase{"text", Make<TPdfText>("Hello"), "(Hello)"},
-        FormCase{"text parentheses", Make<TPdfText>("a(b)"), "(a\\(b\\))"},
-        FormCase{"text CR LF", Make<TPdfText>("a\r\nb"), "(a\\r\\nb)"},
-        FormCase{"text escapes", Make<TPdfText>("\\\t\b\f"), "(\\\\\\t\\b\\f)"},
-        FormCase{"text other bytes", Make<TPdfText>(std::string("\xE9\x01\x80", 3)),
+        FormCase{"null", make<TPdfNull>(), "null"},
+        FormCase{"true", make<TPdfBoolean>(true), "true"},
+        FormCase{"false", make<TPdfBoolean>(false), "false"},
+        FormCase{"number", make<TPdfNumber>(1234), "1234"},
+        FormCase{"negative number", make<TPdfNumber>(-5), "-5"},
+        FormCase{"zero", make<TPdfNumber>(), "0"},
+        FormCase{"int32 minimum", make<TPdfNumber>(INT32_MIN), "-2147483648"},
+        FormCase{"real whole", make<TPdfReal>(2.0), "2"},
+        FormCase{"real half", make<TPdfReal>(0.5), "0.5"},
+        FormCase{"real negative", make<TPdfReal>(-1.25), "-1.25"},
+        FormCase{"real 15 digits", make<TPdfReal>(0.1 + 0.2), "0.3"},
+        FormCase{"real third", make<TPdfReal>(1.0 / 3.0), "0.333333333333333"},
+        FormCase{"real small", make<TPdfReal>(0.0001), "0.0001"},
+        FormCase{"real large", make<TPdfReal>(123456789012345.0), "123456789012345"},
+        FormCase{"real negative zero", make<TPdfReal>(-0.0), "0"},
+        FormCase{"name", make<TPdfName>("Catalog"), "/Catalog"},
+        FormCase{"name blank", make<TPdfName>("A B"), "/A#20B"},
+        FormCase{"name hash", make<TPdfName>("a#b"), "/a#23b"},
+        FormCase{"name high byte", make<TPdfName>("\xE9"), "/#E9"},
+        FormCase{"name empty", make<TPdfName>(""), "/"},
+        FormCase{"name delimiters", make<TPdfName>("%()/<>[]{}~!"), "/#25#28#29#2F#3C#3E#5B#5D#7B#7D~!"},
+        FormCase{"name controls", make<TPdfName>(std::string("\x01\x7F", 2)), "/#01#7F"},
+        FormCase{"text", make<TPdfText>("Hello"), "(Hello)"},
+        FormCase{"text parentheses", make<TPdfText>("a(b)"), "(a\\(b\\))"},
+        FormCase{"text CR LF", make<TPdfText>("a\r\nb"), "(a\\r\\nb)"},
+        FormCase{"text escapes", make<TPdfText>("\\\t\b\f"), "(\\\\\\t\\b\\f)"},
+        FormCase{"text other bytes", make<TPdfText>(std::string("\xE9\x01\x80", 3)),
                  std::string("(\xE9\x01\x80)", 5)},
-        FormCase{"text empty", Make<TPdfText>(""), "()"},
-        FormCase{"empty array", Make<TPdfArray>(), "[]"},
+        FormCase{"text empty", make<TPdfText>(""), "()"},
+        FormCase{"empty array", make<TPdfArray>(), "[]"},
         FormCase{"array of one", [] { return std::unique_ptr<TPdfObject>(new TPdfArray(nullptr, {5})); }, "[5 ]"},
         FormCase{"array of four", [] { return std::unique_ptr<TPdfObject>(new TPdfArray(nullptr, {0, 0, 596, 842})); },
                  "[0 0 596 842 ]"},
-        FormCase{"empty dictionary", Make<TPdfDictionary>(), "<<\r\n>>"},
+        FormCase{"empty dictionary", make<TPdfDictionary>(), "<<\r\n>>"},
         FormCase{"nested dictionary",
                  [] {
                      auto outer = std::make_unique<TPdfDictionary>();
@@ -159,13 +159,13 @@ TEST(PdfDate, TextFromTheClock)
 TEST(PdfObjects, IndirectAndReferenceForms)
 {
     TPdfXref xref;
-    auto* name = xref.Add(std::make_unique<TPdfName>("Catalog"));
-    auto* other = xref.Add(std::make_unique<TPdfNumber>(7));
+    auto* name = xref.add(std::make_unique<TPdfName>("Catalog"));
+    auto* other = xref.add(std::make_unique<TPdfNumber>(7));
     EXPECT_EQ(name->ObjectNumber(), 1);
     EXPECT_EQ(name->ObjectKind(), PdfObjectKind::okIndirect);
     PdfMemoryStream out;
     other->WriteIndirect(out);
-    EXPECT_EQ(out.Bytes(), "2 0 obj\r\n7\r\nendobj\r\n");
+    EXPECT_EQ(out.bytes(), "2 0 obj\r\n7\r\nendobj\r\n");
     EXPECT_EQ(Written(*name), "1 0 R");
 
     TPdfNumber direct(3);
@@ -182,7 +182,7 @@ TEST(PdfObjects, IndirectAndReferenceForms)
 TEST(PdfObjects, SharedReferenceIsFreedOnce)
 {
     TPdfXref xref;
-    auto* shared = xref.Add(std::make_unique<TPdfDictionary>(&xref));
+    auto* shared = xref.add(std::make_unique<TPdfDictionary>(&xref));
     {
         TPdfDictionary first(&xref);
         TPdfDictionary second;
@@ -255,7 +255,7 @@ TEST(PdfObjects, ErrorMessages)
         EXPECT_STREQ(e.what(), "virtualObject must be create by CreateVirtual method.");
     }
     TPdfXref xref;
-    auto* registered = xref.Add(std::make_unique<TPdfNumber>(1));
+    auto* registered = xref.add(std::make_unique<TPdfNumber>(1));
     try {
         xref.AddObject(std::unique_ptr<TPdfObject>(registered));
         FAIL();
@@ -273,7 +273,7 @@ TEST(PdfNumbers, IgnoreTheSessionLocale)
         std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
         EXPECT_STREQ(buffer, "0,5");  // the French session is really in force
     }
-    EXPECT_EQ(FormatReal(0.5), "0.5");
+    EXPECT_EQ(formatReal(0.5), "0.5");
     EXPECT_EQ(FormatCoordinate(217.5f), "217.5");
     TPdfReal real(12.25);
     EXPECT_EQ(Written(real), "12.25");

@@ -68,19 +68,19 @@ private slots:
     void yesPrintsTheSourceAlone();
 
 private:
-    TPrincipalForm* form() { return Windows().PrincipalForm; }
+    TPrincipalForm* form() { return windows().PrincipalForm; }
 };
 
 void PrintCommandsTest::init()
 {
-    CreateWindowSet();
+    createWindowSet();
     form()->show();
     QVERIFY(QTest::qWaitForWindowExposed(form()));
 }
 
 void PrintCommandsTest::cleanup()
 {
-    DestroyWindowSet();
+    destroyWindowSet();
 }
 
 void PrintCommandsTest::emptyPaneShowsNoDialog_data()
@@ -102,8 +102,8 @@ void PrintCommandsTest::emptyPaneShowsNoDialog()
     (form()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
     QTest::qWait(500);
     QVERIFY(!prompt.shown);
-    QVERIFY(!Windows().PrintReportImage->PrintImage1.Picture().hasGraphic());
-    QVERIFY(!Windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().hasGraphic());
+    QVERIFY(!windows().PrintReportImage->PrintImage1.Picture().hasGraphic());
+    QVERIFY(!windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().hasGraphic());
 }
 
 void PrintCommandsTest::noLeavesTheSlots_data()
@@ -121,8 +121,8 @@ void PrintCommandsTest::noLeavesTheSlots()
     QFETCH(QString, answer);
     // What an earlier print left in the slots.
     const Picture earlier = pictureOf(30, 20);
-    Windows().PrintReportImage->PrintImage1.setPicture(&earlier);
-    Windows().PrintReportImagePlus->fillSlots(earlier, 2);
+    windows().PrintReportImage->PrintImage1.setPicture(&earlier);
+    windows().PrintReportImagePlus->fillSlots(earlier, 2);
 
     const Picture picture = pictureOf(300, 200);
     form()->Image1->setPicture(&picture);
@@ -134,10 +134,10 @@ void PrintCommandsTest::noLeavesTheSlots()
     QVERIFY(prompt.shown);
     QCOMPARE(prompt.text, QStringLiteral("Voulez-vous vraiment imprimer cette image ?            "));
     QCOMPARE(prompt.icon, QMessageBox::Question);
-    QCOMPARE(Windows().PrintReportImage->PrintImage1.Picture().width(), 30);
-    QCOMPARE(Windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().width(), 30);
-    QCOMPARE(Windows().PrintReportImagePlus->PrintImageAdapter(2).Picture().width(), 30);
-    QVERIFY(!Windows().PrintReportImagePlus->PrintImageAdapter(3).Picture().hasGraphic());
+    QCOMPARE(windows().PrintReportImage->PrintImage1.Picture().width(), 30);
+    QCOMPARE(windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().width(), 30);
+    QCOMPARE(windows().PrintReportImagePlus->PrintImageAdapter(2).Picture().width(), 30);
+    QVERIFY(!windows().PrintReportImagePlus->PrintImageAdapter(3).Picture().hasGraphic());
     QCOMPARE(form()->Image2->Picture().width(), 300);
 }
 
@@ -152,7 +152,7 @@ void PrintCommandsTest::yesFillsTheSlotsByCount_data()
 void PrintCommandsTest::yesFillsTheSlotsByCount()
 {
     QFETCH(int, count);
-    Windows().PrintReportImagePlus->fillSlots(pictureOf(30, 20), 12);
+    windows().PrintReportImagePlus->fillSlots(pictureOf(30, 20), 12);
     const Picture picture = pictureOf(300, 200);
     form()->Image2->setPicture(&picture);
     form()->TrackBarPRINT->setPosition(count);
@@ -161,7 +161,7 @@ void PrintCommandsTest::yesFillsTheSlotsByCount()
     form()->Image25Click();
     QVERIFY(prompt.shown);
     for (int n = 1; n <= 12; ++n) {
-        const Picture& held = Windows().PrintReportImagePlus->PrintImageAdapter(n).Picture();
+        const Picture& held = windows().PrintReportImagePlus->PrintImageAdapter(n).Picture();
         QCOMPARE(held.hasGraphic(), n <= count);
         if (n <= count)
             QCOMPARE(held.width(), 300);
@@ -177,8 +177,8 @@ void PrintCommandsTest::yesPrintsTheSourceAlone()
     answerWith(prompt, "&Oui");
     form()->Image14Click();
     QVERIFY(prompt.shown);
-    QCOMPARE(Windows().PrintReportImage->PrintImage1.Picture().width(), 300);
-    QVERIFY(Windows().PrintReportImage->PrintImage1.Picture().graphic() != form()->Image1->Picture().graphic());
+    QCOMPARE(windows().PrintReportImage->PrintImage1.Picture().width(), 300);
+    QVERIFY(windows().PrintReportImage->PrintImage1.Picture().graphic() != form()->Image1->Picture().graphic());
 }
 
 int main(int argc, char** argv)

@@ -89,14 +89,14 @@ void PrintToPdfTest::drawsEachPictureOnce()
     {
         QPainter painter(&device);
         QtPrinterCanvas canvas(painter, 120, 120, 0, 0);
-        report.PrintOn(canvas);
+        report.printOn(canvas);
         QCOMPARE(canvas.drawingsMade(), 1);
     }
     const Picture other = solidPicture(1000, 800, Qt::green);
     report.PrintImageAdapter(7).setPicture(&other);
     QPainter painter(&device);
     QtPrinterCanvas canvas(painter, 120, 120, 0, 0);
-    report.PrintOn(canvas);
+    report.printOn(canvas);
     QCOMPARE(canvas.drawingsMade(), 2);
 }
 

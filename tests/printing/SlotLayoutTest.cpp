@@ -192,7 +192,7 @@ void SlotLayoutTest::firstSquare()
     report.fillSlots(picture.isValid() ? pictureOf(picture.width(), picture.height()) : Picture(), 12);
     RecordingCanvas canvas(600, 600);
     QVERIFY(canvas.entries().empty());
-    report.PrintOn(canvas);
+    report.printOn(canvas);
     QVERIFY(report.printerCanvas() == nullptr);
     // Slot 1 prints first: the entries before the next slot's.
     const int perSlot = int(canvas.entries().size()) / 12;
@@ -223,7 +223,7 @@ void SlotLayoutTest::singleSlot()
     const Picture source = picture.isValid() ? pictureOf(picture.width(), picture.height()) : Picture();
     report.PrintImage1.setPicture(&source);
     RecordingCanvas canvas(600, 600);
-    report.PrintOn(canvas);
+    report.printOn(canvas);
     QCOMPARE(describe(canvas.entries()), expected);
 }
 
@@ -254,7 +254,7 @@ void SlotLayoutTest::fillForEveryCount()
     // Filled squares show the picture full width and centred; the others are
     // white. Row by row from the top-left corner, 1 dot = 1/600 inch.
     RecordingCanvas canvas(600, 600);
-    report.PrintOn(canvas);
+    report.printOn(canvas);
     const auto& entries = canvas.entries();
     QCOMPARE(entries.size(), std::size_t{12});
     const double leftsMm[] = {15.292, 76.146, 137.0};
@@ -325,7 +325,7 @@ void SlotLayoutTest::uncentredNaturalSize()
     report.fillSlots(pictureOf(200, 100), 1);
     report.PrintImageAdapter(1).setCenter(false);
     RecordingCanvas canvas(600, 600);
-    report.PrintOn(canvas);
+    report.printOn(canvas);
     const auto draws = canvas.entries(Op::Draw);
     QCOMPARE(draws.size(), std::size_t{1});
     QCOMPARE(draws[0].rect, (Rect{361, 536, 1611, 1161}));

@@ -25,8 +25,8 @@ class ReportDocumentTest : public ::testing::Test {
 protected:
     ReportDocumentTest()
     {
-        report.SetClock(FixedTime);
-        report.SetFileName(folder.File("out.pdf"));
+        report.setClock(FixedTime);
+        report.setFileName(folder.File("out.pdf"));
     }
 
     TempFolder folder;
@@ -48,10 +48,10 @@ TEST(ReportDefaults, Properties)
     EXPECT_EQ(report.CompressionMethod(), TPdfCompressionMethod::cmNone);
     EXPECT_FALSE(report.UseOutlines());
     EXPECT_TRUE(report.ViewerPreference().empty());
-    EXPECT_FALSE(report.HasDocument());
+    EXPECT_FALSE(report.hasDocument());
     EXPECT_EQ(report.Canvas()->PdfCanvas, nullptr);
     // Created now: within a minute of the local clock.
-    EXPECT_NEAR(report.CreationDate(), LocalDateTimeNow(), 1.0 / 1440);
+    EXPECT_NEAR(report.CreationDate(), localDateTimeNow(), 1.0 / 1440);
 }
 
 TEST(ReportDefaults, FullScreenIsNotANonFullScreenMode)
@@ -65,14 +65,14 @@ TEST(ReportDefaults, FullScreenIsNotANonFullScreenMode)
 
 TEST(ReportDates, StoredDateOfTheExportWindow)
 {
-    const PdfDateTime parts = DateTimeToParts(40062.9296554977);
+    const PdfDateTime parts = dateTimeToParts(40062.9296554977);
     EXPECT_EQ(parts.year, 2009);
     EXPECT_EQ(parts.month, 9);
     EXPECT_EQ(parts.day, 6);
     EXPECT_EQ(parts.hour, 22);
     EXPECT_EQ(parts.minute, 18);
     EXPECT_EQ(parts.second, 42);
-    EXPECT_NEAR(DateTimeFromParts(parts), 40062.9296554977, 1e-5);
+    EXPECT_NEAR(dateTimeFromParts(parts), 40062.9296554977, 1e-5);
 }
 
 // ---- Setters while a document is open ---------------------------------------
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Report, OpenSetterTest,
         SetterCase{"NonFullScreenPageMode", [](TPReport& r) { r.SetNonFullScreenPageMode(TPdfPageMode::pmUseThumbs); },
                     [](const TPReport& r) { return r.NonFullScreenPageMode() == TPdfPageMode::pmUseNone; },
                     "SetNonFullScreenPageMode --invalid operation."},
-        SetterCase{"UseOutlines", [](TPReport& r) { r.SetUseOutlines(true); },
+        SetterCase{"UseOutlines", [](TPReport& r) { r.setUseOutlines(true); },
                     [](const TPReport& r) { return !r.UseOutlines(); }, "SetUseOutlines --invalid operation."},
         SetterCase{"ViewerPreference",
                     [](TPReport& r) { r.SetViewerPreference({TPdfViewerPreference::vpFitWindow}); },
@@ -136,8 +136,8 @@ TEST_F(ReportDocumentTest, FileNameAndCompressionMayChangeWhileOpen)
 {
     report.BeginDoc();
     report.Print(&page);
-    report.SetCompressionMethod(TPdfCompressionMethod::cmNone);
-    report.SetFileName(folder.File("other.pdf"));
+    report.setCompressionMethod(TPdfCompressionMethod::cmNone);
+    report.setFileName(folder.File("other.pdf"));
     report.EndDoc();
     EXPECT_FALSE(std::filesystem::exists(folder.File("out.pdf")));
     EXPECT_EQ(ReadBytes(folder.File("other.pdf")).substr(0, 8), "%PDF-1.2");
@@ -157,12 +157,12 @@ TEST_F(ReportDocumentTest, EndDocWithoutDocumentFails)
 
 TEST_F(ReportDocumentTest, EmptyPageGivesItsSizeAsMediaBox)
 {
-    page.SetBounds(727, 291, 794, 1123);
+    page.setBounds(727, 291, 794, 1123);
     report.BeginDoc();
     report.Print(&page);
-    EXPECT_EQ(report.PageCount(), 1);
+    EXPECT_EQ(report.pageCount(), 1);
     report.EndDoc();
-    EXPECT_FALSE(report.HasDocument());
+    EXPECT_FALSE(report.hasDocument());
 
     const std::string bytes = ReadBytes(report.FileName());
     EXPECT_NE(bytes.find("/MediaBox [0 0 794 1123 ]"), std::string::npos);
@@ -176,13 +176,13 @@ TEST_F(ReportDocumentTest, EmptyPageGivesItsSizeAsMediaBox)
 
 TEST_F(ReportDocumentTest, SecondBeginDocDiscardsTheFirstDocument)
 {
-    page.SetBounds(0, 0, 500, 400);
+    page.setBounds(0, 0, 500, 400);
     report.BeginDoc();
     report.Print(&page);
     report.Print(&page);
     report.BeginDoc();
     TPRPage second;
-    second.SetBounds(0, 0, 794, 1123);
+    second.setBounds(0, 0, 794, 1123);
     report.Print(&second);
     report.EndDoc();
 
@@ -205,7 +205,7 @@ TEST_F(ReportDocumentTest, SavingWithoutPageWritesNoFileAndKeepsTheDocument)
     } catch (const EPdfInvalidOperation& error) {
         EXPECT_EQ(error.message(), "SaveToStream --there is no document to save.");
     }
-    EXPECT_TRUE(report.HasDocument());
+    EXPECT_TRUE(report.hasDocument());
     EXPECT_EQ(ReadBytes(report.FileName()), "old content");
 }
 
@@ -226,7 +226,7 @@ TEST_F(ReportDocumentTest, UnwritableFolderLeavesNothingBehind)
     } unlock{locked};
     if (std::ofstream(locked + "/probe"))
         GTEST_SKIP() << "the folder cannot be locked here";
-    report.SetFileName(target);
+    report.setFileName(target);
     report.BeginDoc();
     report.Print(&page);
     try {
@@ -235,7 +235,7 @@ TEST_F(ReportDocumentTest, UnwritableFolderLeavesNothingBehind)
     } catch (const EFCreateError& error) {
         EXPECT_EQ(error.message(), "Impossible de créer le fichier " + target);
     }
-    EXPECT_TRUE(report.HasDocument());
+    EXPECT_TRUE(report.hasDocument());
     EXPECT_EQ(ReadBytes(target), "old content");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path() / "locked"))
@@ -243,15 +243,15 @@ TEST_F(ReportDocumentTest, UnwritableFolderLeavesNothingBehind)
     EXPECT_EQ(entries, 1u);
 
     // The open document is written once the path is writable.
-    report.SetFileName(folder.File("out.pdf"));
+    report.setFileName(folder.File("out.pdf"));
     report.EndDoc();
-    EXPECT_FALSE(report.HasDocument());
+    EXPECT_FALSE(report.hasDocument());
 }
 
 TEST_F(ReportDocumentTest, MissingFolderFailsWithTheFileCreationMessage)
 {
     const std::string target = folder.File("absent/out.pdf");
-    report.SetFileName(target);
+    report.setFileName(target);
     report.BeginDoc();
     report.Print(&page);
     try {
@@ -265,7 +265,7 @@ TEST_F(ReportDocumentTest, MissingFolderFailsWithTheFileCreationMessage)
 
 TEST_F(ReportDocumentTest, OutlineRootLivesWithTheDocument)
 {
-    report.SetUseOutlines(true);
+    report.setUseOutlines(true);
     report.BeginDoc();
     ASSERT_NE(report.OutlineRoot(), nullptr);
     EXPECT_EQ(report.Doc()->GetOutlineRoot()->Reference.get(), report.OutlineRoot());
@@ -311,13 +311,13 @@ public:
 
 TEST_F(ReportDocumentTest, PrintWalksPagePanelsAndItems)
 {
-    page.SetBounds(727, 291, 794, 1123);
+    page.setBounds(727, 291, 794, 1123);
     TPRGridPanel grid("PRGridPanel1");
-    grid.SetParent(&page);
-    grid.SetAlign(Alignment::alClient);
+    grid.setParent(&page);
+    grid.setAlign(Alignment::alClient);
     RecordingItem item("item");
-    item.SetParent(&grid);
-    item.SetBounds(490, 768, 217, 217);
+    item.setParent(&grid);
+    item.setBounds(490, 768, 217, 217);
 
     std::vector<std::string> events;
     page.OnPrintPage = [&](TPRPage* sender, TPRCanvas* canvas) {

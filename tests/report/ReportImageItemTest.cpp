@@ -42,7 +42,7 @@ Picture BitmapPicture(int width, int height)
 // Random numbers given in advance, one per draw.
 void QueueNumbers(TPRImage& item, std::deque<int> numbers)
 {
-    item.Random().SetSource([numbers = std::move(numbers)](int) mutable {
+    item.random().setSource([numbers = std::move(numbers)](int) mutable {
         const int n = numbers.front();
         if (numbers.size() > 1)
             numbers.pop_front();
@@ -65,19 +65,19 @@ class ImageItemTest : public ::testing::Test {
 protected:
     ImageItemTest()
     {
-        report.SetClock([] { return PdfDateTime{2024, 1, 31, 12, 0, 0}; });
-        report.SetFileName(folder.File("items.pdf"));
-        page.SetBounds(727, 291, 794, 1123);
-        grid.SetParent(&page);
-        grid.SetAlign(Alignment::alClient);
+        report.setClock([] { return PdfDateTime{2024, 1, 31, 12, 0, 0}; });
+        report.setFileName(folder.File("items.pdf"));
+        page.setBounds(727, 291, 794, 1123);
+        grid.setParent(&page);
+        grid.setAlign(Alignment::alClient);
     }
 
     template <class Item>
     Item& AddItem(const std::string& name, int left, int top)
     {
         auto item = std::make_unique<Item>(name);
-        item->SetParent(&grid);
-        item->SetBounds(left, top, 217, 217);
+        item->setParent(&grid);
+        item->setBounds(left, top, 217, 217);
         Item& ref = *item;
         items.push_back(std::move(item));
         return ref;
@@ -113,7 +113,7 @@ class FitTest : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FitTest, IntoA217Box)
 {
     const FitCase& c = GetParam();
-    EXPECT_EQ(FitPicture(c.pw, c.ph, 217, 217), c.expected);
+    EXPECT_EQ(fitPicture(c.pw, c.ph, 217, 217), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Item, FitTest,
@@ -144,9 +144,9 @@ TEST_P(JpegPlacementTest, FittedAndFlipped)
 {
     const PlacementCase& c = GetParam();
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", c.left, c.top);
-    item.SetSharedImage(true);
+    item.setSharedImage(true);
     Picture picture = JpegPicture(c.pw, c.ph);
-    item.SetPicture(&picture);
+    item.setPicture(&picture);
     EXPECT_EQ(PrintedContent(), std::string("/F0 10 Tf\nq\n") + c.operators + "/PRJpegImage1 Do\nQ\n");
 }
 
@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Slot, JpegPlacementTest,
 TEST_F(ImageItemTest, UnstretchedJpegIsClippedToTheBox)
 {
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
-    item.SetStretch(false);
+    item.setStretch(false);
     Picture picture = JpegPicture(300, 250);
-    item.SetPicture(&picture);
+    item.setPicture(&picture);
     EXPECT_EQ(PrintedContent(),
               "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n300 0 0 250 53 792 cm\n/PRJpegImage1 Do\nQ\n");
 }
@@ -173,10 +173,10 @@ TEST_F(ImageItemTest, UnstretchedJpegIsClippedToTheBox)
 TEST_F(ImageItemTest, JpegClientRectIsTheFittedPicture)
 {
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
-    EXPECT_EQ(item.ClientRect(), (Rect{0, 0, 217, 217}));
+    EXPECT_EQ(item.clientRect(), (Rect{0, 0, 217, 217}));
     Picture picture = JpegPicture(1600, 1200);
-    item.SetPicture(&picture);
-    EXPECT_EQ(item.ClientRect(), (Rect{0, 27, 217, 190}));
+    item.setPicture(&picture);
+    EXPECT_EQ(item.clientRect(), (Rect{0, 27, 217, 190}));
 }
 
 // ---- Names of the image objects ---------------------------------------------
@@ -185,7 +185,7 @@ TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
 {
     auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
     Picture picture = JpegPicture(50, 40);
-    item.SetPicture(&picture);
+    item.setPicture(&picture);
     report.BeginDoc();
     report.Print(&page);
     TPdfStream* first = report.Doc()->FindXObject("PRJpegImage1");
@@ -193,7 +193,7 @@ TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
     // A new picture does not reach the object already in the document; only
     // the drawn rectangle follows the new picture's size.
     Picture other = JpegPicture(60, 60);
-    item.SetPicture(&other);
+    item.setPicture(&other);
     report.Print(&page);
     EXPECT_EQ(report.Doc()->FindXObject("PRJpegImage1"), first);
     EXPECT_EQ(report.Doc()->GetCanvas()->Contents()->Data(),
@@ -207,10 +207,10 @@ TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
 TEST_F(ImageItemTest, NonSharedItemTakesANewNameAtEveryPrint)
 {
     auto& item = AddItem<TPRJpegImage>("PRJpegImage7", 20, 48);
-    item.SetSharedImage(false);
+    item.setSharedImage(false);
     QueueNumbers(item, {4711, 0});
     Picture picture = JpegPicture(50, 40);
-    item.SetPicture(&picture);
+    item.setPicture(&picture);
     report.BeginDoc();
     report.Print(&page);
     report.Print(&page);
@@ -225,8 +225,8 @@ TEST_F(ImageItemTest, CollidingCandidatesMoveOn)
     auto& twelve = AddItem<TPRJpegImage>("PRJpegImage12", 490, 768);
     Picture picture = JpegPicture(217, 217);
     for (TPRImage* item : {static_cast<TPRImage*>(&one), static_cast<TPRImage*>(&twelve)}) {
-        item->SetSharedImage(false);
-        item->SetPicture(&picture);
+        item->setSharedImage(false);
+        item->setPicture(&picture);
     }
     QueueNumbers(one, {23});
     QueueNumbers(twelve, {3, 3, 9});
@@ -239,13 +239,13 @@ TEST_F(ImageItemTest, SharedItemDrawsAnObjectOfItsNameMadeByAnother)
 {
     // "PRJpegImage12" + "3" and "PRJpegImage123" meet in one document.
     auto& numbered = AddItem<TPRJpegImage>("PRJpegImage12", 20, 48);
-    numbered.SetSharedImage(false);
+    numbered.setSharedImage(false);
     QueueNumbers(numbered, {3});
     auto& shared = AddItem<TPRJpegImage>("PRJpegImage123", 255, 48);
     Picture small = JpegPicture(20, 20);
-    numbered.SetPicture(&small);
+    numbered.setPicture(&small);
     Picture large = JpegPicture(217, 217);
-    shared.SetPicture(&large);
+    shared.setPicture(&large);
     const std::string content = PrintedContent();
     EXPECT_EQ(content, "/F0 10 Tf\nq\n20 0 0 20 151 924 cm\n/PRJpegImage123 Do\nQ\n"
                        "q\n217 0 0 217 288 825 cm\n/PRJpegImage123 Do\nQ\n");
@@ -258,8 +258,8 @@ TEST_F(ImageItemTest, EveryCandidateTakenFails)
     auto& second = AddItem<TPRJpegImage>("A", 255, 48);
     Picture picture = JpegPicture(20, 20);
     for (TPRImage* item : {static_cast<TPRImage*>(&first), static_cast<TPRImage*>(&second)}) {
-        item->SetSharedImage(false);
-        item->SetPicture(&picture);
+        item->setSharedImage(false);
+        item->setPicture(&picture);
         QueueNumbers(*item, {0});
     }
     EXPECT_EQ(MessageOf([&] { PrintedContent(); }), "image count over max value..");
@@ -268,14 +268,14 @@ TEST_F(ImageItemTest, EveryCandidateTakenFails)
 TEST(ImageNames, BitmapCandidatesCountUpAndWrap)
 {
     ImageNameRandom random;
-    random.SetSource([](int bound) {
+    random.setSource([](int bound) {
         EXPECT_EQ(bound, 65534);
         return 65533;
     });
     const std::set<std::string> taken{"B65533", "B65534"};
     const auto isTaken = [&](const std::string& name) { return taken.count(name) > 0; };
-    EXPECT_EQ(FreeBitmapImageName("B", isTaken, random), "B0");
-    EXPECT_EQ(MessageOf([&] { FreeBitmapImageName("B", [](const std::string&) { return true; }, random); }),
+    EXPECT_EQ(freeBitmapImageName("B", isTaken, random), "B0");
+    EXPECT_EQ(MessageOf([&] { freeBitmapImageName("B", [](const std::string&) { return true; }, random); }),
               "image count over max value..");
 }
 
@@ -295,7 +295,7 @@ TEST_F(ImageItemTest, StretchedBitmapFillsTheBox)
 {
     auto& item = AddItem<TPRImage>("PRImage1", 20, 48);
     Picture picture = BitmapPicture(30, 10);
-    item.SetPicture(&picture);
+    item.setPicture(&picture);
     EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n217 0 0 217 53 825 cm\n/PRImage1 Do\nQ\n");
     EXPECT_NE(report.Doc()->FindXObject("PRImage1"), nullptr);
 }
@@ -303,11 +303,11 @@ TEST_F(ImageItemTest, StretchedBitmapFillsTheBox)
 TEST_F(ImageItemTest, UnstretchedBitmapIsClipped)
 {
     auto& item = AddItem<TPRImage>("PRImage1", 20, 48);
-    item.SetStretch(false);
-    item.SetSharedImage(false);
+    item.setStretch(false);
+    item.setSharedImage(false);
     QueueNumbers(item, {17});
     Picture picture = BitmapPicture(30, 10);
-    item.SetPicture(&picture);
+    item.setPicture(&picture);
     EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n30 0 0 10 53 1032 cm\n/PRImage117 Do\nQ\n");
 }
 
@@ -323,8 +323,8 @@ TEST_F(ImageItemTest, WrongKindsEmptyPicturesAndUnprintableItemsPrintNothing)
     (void)empty;
     auto& hidden = AddItem<TPRJpegImage>("PRJpegImage3", 20, 288);
     Picture picture = JpegPicture(10, 10);
-    hidden.SetPicture(&picture);
-    hidden.SetPrintable(false);
+    hidden.setPicture(&picture);
+    hidden.setPrintable(false);
 
     EXPECT_EQ(PrintedContent(), "/F0 10 Tf\n");
     // Called directly, an unprintable JPEG item still prints nothing.
@@ -338,23 +338,23 @@ TEST(PictureSetters, KindChecksWithTheirMessages)
 {
     TPRJpegImage jpegItem("PRJpegImage1");
     Picture jpeg = JpegPicture(10, 10);
-    jpegItem.SetPicture(&jpeg);
+    jpegItem.setPicture(&jpeg);
     Picture bitmap = BitmapPicture(5, 5);
-    const std::string french = MessageOf([&] { jpegItem.SetPicture(&bitmap); });
+    const std::string french = MessageOf([&] { jpegItem.setPicture(&bitmap); });
     EXPECT_EQ(french, "Seules les images jpeg sont autorisées !     ");
     EXPECT_EQ(QString::fromStdString(french).size(), 45);
     EXPECT_EQ(jpegItem.Picture().graphic()->kind(), GraphicKind::Jpeg);
 
     TPRImage bitmapItem("PRImage1");
-    bitmapItem.SetPicture(&bitmap);
-    EXPECT_EQ(MessageOf([&] { bitmapItem.SetPicture(&jpeg); }), "only bitmap image is allowed.");
+    bitmapItem.setPicture(&bitmap);
+    EXPECT_EQ(MessageOf([&] { bitmapItem.setPicture(&jpeg); }), "only bitmap image is allowed.");
     EXPECT_EQ(bitmapItem.Picture().graphic()->kind(), GraphicKind::Bitmap);
 
     // Nothing, or an empty picture, empties the item.
     Picture nothing;
-    jpegItem.SetPicture(&nothing);
+    jpegItem.setPicture(&nothing);
     EXPECT_FALSE(jpegItem.Picture().hasGraphic());
-    bitmapItem.SetPicture(nullptr);
+    bitmapItem.setPicture(nullptr);
     EXPECT_FALSE(bitmapItem.Picture().hasGraphic());
 }
 

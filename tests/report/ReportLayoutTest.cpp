@@ -47,7 +47,7 @@ private:
 class Button : public ReportControl {
 public:
     using ReportControl::ReportControl;
-    std::string ClassName() const override { return "Button"; }
+    std::string className() const override { return "Button"; }
 };
 
 std::string MessageOf(const std::function<void()>& action)
@@ -81,12 +81,12 @@ TEST_P(MarginTest, MeasuredAgainstTheWidth)
 {
     const MarginCase& c = GetParam();
     TPRPage page("PRPage1");
-    page.SetBounds(0, 0, c.pageWidth, c.pageHeight);
+    page.setBounds(0, 0, c.pageWidth, c.pageHeight);
     switch (c.side) {
-    case Side::Left: page.SetMarginLeft(c.value); EXPECT_EQ(page.MarginLeft(), c.expected); break;
-    case Side::Top: page.SetMarginTop(c.value); EXPECT_EQ(page.MarginTop(), c.expected); break;
-    case Side::Right: page.SetMarginRight(c.value); EXPECT_EQ(page.MarginRight(), c.expected); break;
-    case Side::Bottom: page.SetMarginBottom(c.value); EXPECT_EQ(page.MarginBottom(), c.expected); break;
+    case Side::Left: page.setMarginLeft(c.value); EXPECT_EQ(page.MarginLeft(), c.expected); break;
+    case Side::Top: page.setMarginTop(c.value); EXPECT_EQ(page.MarginTop(), c.expected); break;
+    case Side::Right: page.setMarginRight(c.value); EXPECT_EQ(page.MarginRight(), c.expected); break;
+    case Side::Bottom: page.setMarginBottom(c.value); EXPECT_EQ(page.MarginBottom(), c.expected); break;
     }
 }
 
@@ -116,37 +116,37 @@ TEST(PageLayout, NewPageSizeAndMargins)
 TEST(PageLayout, FillingChildLiesInsideMarginsAndFrame)
 {
     TPRPage page;
-    page.SetBounds(727, 291, 794, 1123);
+    page.setBounds(727, 291, 794, 1123);
     TPRGridPanel grid("PRGridPanel1");
-    grid.SetParent(&page);
-    grid.SetAlign(Alignment::alClient);
-    EXPECT_EQ(grid.BoundsRect(), (Rect{33, 33, 761, 1090}));
+    grid.setParent(&page);
+    grid.setAlign(Alignment::alClient);
+    EXPECT_EQ(grid.boundsRect(), (Rect{33, 33, 761, 1090}));
     // The inner panel fills the one cell.
-    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (Rect{0, 0, 728, 1057}));
+    EXPECT_EQ(grid.childPanel()->boundsRect(), (Rect{0, 0, 728, 1057}));
 
     // A new margin aligns the children again.
-    page.SetMarginLeft(100);
-    EXPECT_EQ(grid.BoundsRect(), (Rect{101, 33, 761, 1090}));
+    page.setMarginLeft(100);
+    EXPECT_EQ(grid.boundsRect(), (Rect{101, 33, 761, 1090}));
 }
 
 TEST(PageLayout, TopAndLeftAlignedChildrenShareTheArea)
 {
     TPRPage page;
-    page.SetBounds(0, 0, 400, 300);
+    page.setBounds(0, 0, 400, 300);
     TPRPanel top("top");
-    top.SetHeight(50);
-    top.SetAlign(Alignment::alTop);
-    top.SetParent(&page);
+    top.setHeight(50);
+    top.setAlign(Alignment::alTop);
+    top.setParent(&page);
     TPRPanel left("left");
-    left.SetWidth(40);
-    left.SetAlign(Alignment::alLeft);
-    left.SetParent(&page);
+    left.setWidth(40);
+    left.setAlign(Alignment::alLeft);
+    left.setParent(&page);
     TPRPanel rest("rest");
-    rest.SetAlign(Alignment::alClient);
-    rest.SetParent(&page);
-    EXPECT_EQ(top.BoundsRect(), (Rect{33, 33, 367, 83}));
-    EXPECT_EQ(left.BoundsRect(), (Rect{33, 83, 73, 267}));
-    EXPECT_EQ(rest.BoundsRect(), (Rect{73, 83, 367, 267}));
+    rest.setAlign(Alignment::alClient);
+    rest.setParent(&page);
+    EXPECT_EQ(top.boundsRect(), (Rect{33, 33, 367, 83}));
+    EXPECT_EQ(left.boundsRect(), (Rect{33, 83, 73, 267}));
+    EXPECT_EQ(rest.boundsRect(), (Rect{73, 83, 367, 267}));
 }
 
 // ---- Grid panel counts -----------------------------------------------------
@@ -154,38 +154,38 @@ TEST(PageLayout, TopAndLeftAlignedChildrenShareTheArea)
 TEST(GridCounts, ColumnsAreAtLeastTenPixelsWide)
 {
     TPRGridPanel grid;
-    grid.SetBounds(0, 0, 728, 1057);
-    grid.SetColCount(72);
+    grid.setBounds(0, 0, 728, 1057);
+    grid.setColCount(72);
     EXPECT_EQ(grid.ColCount(), 72);
-    EXPECT_EQ(MessageOf([&] { grid.SetColCount(73); }), "invalid colcount");
-    EXPECT_EQ(MessageOf([&] { grid.SetColCount(0); }), "invalid colcount");
-    EXPECT_EQ(MessageOf([&] { grid.SetColCount(-3); }), "invalid colcount");
+    EXPECT_EQ(MessageOf([&] { grid.setColCount(73); }), "invalid colcount");
+    EXPECT_EQ(MessageOf([&] { grid.setColCount(0); }), "invalid colcount");
+    EXPECT_EQ(MessageOf([&] { grid.setColCount(-3); }), "invalid colcount");
     EXPECT_EQ(grid.ColCount(), 72);
 
-    grid.SetRowCount(105);
+    grid.setRowCount(105);
     EXPECT_EQ(grid.RowCount(), 105);
-    EXPECT_EQ(MessageOf([&] { grid.SetRowCount(106); }), "invalid rowcount");
-    EXPECT_EQ(MessageOf([&] { grid.SetRowCount(0); }), "invalid rowcount");
+    EXPECT_EQ(MessageOf([&] { grid.setRowCount(106); }), "invalid rowcount");
+    EXPECT_EQ(MessageOf([&] { grid.setRowCount(0); }), "invalid rowcount");
     EXPECT_EQ(grid.RowCount(), 105);
 }
 
 TEST(GridCounts, SameValueDoesNothingEvenWhenTooNarrow)
 {
     TPRGridPanel grid;
-    grid.SetBounds(0, 0, 5, 5);
-    EXPECT_NO_THROW(grid.SetColCount(1));
-    EXPECT_NO_THROW(grid.SetRowCount(1));
+    grid.setBounds(0, 0, 5, 5);
+    EXPECT_NO_THROW(grid.setColCount(1));
+    EXPECT_NO_THROW(grid.setRowCount(1));
 }
 
 TEST(GridCounts, InnerPanelIsOneCell)
 {
     TPRGridPanel grid;
-    grid.SetBounds(0, 0, 300, 200);
-    grid.SetColCount(3);
-    grid.SetRowCount(2);
-    EXPECT_EQ(grid.ChildPanel()->BoundsRect(), (Rect{0, 0, 100, 100}));
-    grid.SetColCount(7);  // 300 div 7 = 42
-    EXPECT_EQ(grid.ChildPanel()->Width(), 42);
+    grid.setBounds(0, 0, 300, 200);
+    grid.setColCount(3);
+    grid.setRowCount(2);
+    EXPECT_EQ(grid.childPanel()->boundsRect(), (Rect{0, 0, 100, 100}));
+    grid.setColCount(7);  // 300 div 7 = 42
+    EXPECT_EQ(grid.childPanel()->Width(), 42);
 }
 
 // ---- Grid print order ------------------------------------------------------
@@ -202,12 +202,12 @@ TEST_P(GridOrderTest, CellsAndOrigins)
 {
     PrintLog log;
     TPRGridPanel grid("grid");
-    grid.SetBounds(0, 0, 300, 200);
-    grid.SetColCount(3);
-    grid.SetRowCount(2);
-    grid.SetPrintDirection(GetParam().direction);
+    grid.setBounds(0, 0, 300, 200);
+    grid.setColCount(3);
+    grid.setRowCount(2);
+    grid.setPrintDirection(GetParam().direction);
     RecordingItem item("item", log);
-    item.SetParent(&grid);
+    item.setParent(&grid);
 
     std::vector<std::string> cells;
     grid.BeforePrint = [&](TPRGridPanel* sender, TPRCanvas*, const Rect& rect) {
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Grid, GridOrderTest,
 
 TEST(GridCells, OriginsTruncateTowardZero)
 {
-    const auto cells = GridCells(100, 10, 3, 1, TPrintDirection::pdHorz);
+    const auto cells = gridCells(100, 10, 3, 1, TPrintDirection::pdHorz);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[1].dx, 33);
     EXPECT_EQ(cells[2].dx, 66);
@@ -259,28 +259,28 @@ TEST(ControlOrder, ItemsBeforePanelsEachInOrderOfAdding)
     PrintLog log;
     TPRPage page;
     RecordingPanel outer("outer", log);
-    outer.SetParent(&page);
-    outer.SetBounds(50, 60, 300, 300);
+    outer.setParent(&page);
+    outer.setBounds(50, 60, 300, 300);
     RecordingPanel sub("sub", log);
-    sub.SetParent(&outer);
-    sub.SetBounds(5, 5, 100, 100);
+    sub.setParent(&outer);
+    sub.setBounds(5, 5, 100, 100);
     RecordingItem first("first", log);
-    first.SetParent(&outer);
-    first.SetBounds(1, 2, 10, 10);
+    first.setParent(&outer);
+    first.setBounds(1, 2, 10, 10);
     RecordingItem second("second", log);
-    second.SetParent(&outer);
-    second.SetBounds(3, 4, 10, 10);
+    second.setParent(&outer);
+    second.setBounds(3, 4, 10, 10);
     RecordingItem inner("inner", log);
-    inner.SetParent(&sub);
-    inner.SetBounds(7, 8, 10, 10);
+    inner.setParent(&sub);
+    inner.setBounds(7, 8, 10, 10);
 
-    const auto controls = outer.Controls();
+    const auto controls = outer.controls();
     ASSERT_EQ(controls.size(), 3u);
     EXPECT_EQ(controls[0], &first);
     EXPECT_EQ(controls[1], &second);
     EXPECT_EQ(controls[2], &sub);
 
-    outer.Print(nullptr, outer.BoundsRect());
+    outer.Print(nullptr, outer.boundsRect());
     EXPECT_EQ(log, (PrintLog{"outer@50,60", "first@51,62", "second@53,64", "sub@55,65", "inner@62,73"}));
 }
 
@@ -288,12 +288,12 @@ TEST(ControlOrder, StackingOrderCanChange)
 {
     TPRPanel panel;
     TPRItem a("a"), b("b");
-    a.SetParent(&panel);
-    b.SetParent(&panel);
-    a.BringToFront();
-    EXPECT_EQ(panel.Controls(), (std::vector<ReportControl*>{&b, &a}));
-    a.SendToBack();
-    EXPECT_EQ(panel.Controls(), (std::vector<ReportControl*>{&a, &b}));
+    a.setParent(&panel);
+    b.setParent(&panel);
+    a.bringToFront();
+    EXPECT_EQ(panel.controls(), (std::vector<ReportControl*>{&b, &a}));
+    a.sendToBack();
+    EXPECT_EQ(panel.controls(), (std::vector<ReportControl*>{&a, &b}));
 }
 
 TEST(ControlOrder, UnprintableItemsAndOtherControlsAreSkipped)
@@ -301,13 +301,13 @@ TEST(ControlOrder, UnprintableItemsAndOtherControlsAreSkipped)
     PrintLog log;
     TPRPanel panel;
     RecordingItem hidden("hidden", log);
-    hidden.SetParent(&panel);
-    hidden.SetPrintable(false);
+    hidden.setParent(&panel);
+    hidden.setPrintable(false);
     RecordingItem shown("shown", log);
-    shown.SetParent(&panel);
+    shown.setParent(&panel);
     Button button("Button1");
-    button.SetParent(&panel);
-    panel.Print(nullptr, panel.BoundsRect());
+    button.setParent(&panel);
+    panel.Print(nullptr, panel.boundsRect());
     EXPECT_EQ(log, (PrintLog{"shown@0,0"}));
 }
 
@@ -316,10 +316,10 @@ TEST(ControlOrder, ADestroyedChildLeavesItsParent)
     TPRPanel panel;
     {
         TPRItem item;
-        item.SetParent(&panel);
-        EXPECT_EQ(panel.Controls().size(), 1u);
+        item.setParent(&panel);
+        EXPECT_EQ(panel.controls().size(), 1u);
     }
-    EXPECT_TRUE(panel.Controls().empty());
+    EXPECT_TRUE(panel.controls().empty());
 }
 
 // ---- Parent rules ----------------------------------------------------------
@@ -329,14 +329,14 @@ TEST(ParentRules, GridPanelLivesOnPagesAndPanels)
     TPRGridPanel grid;
     TPRPage page;
     TPRPanel panel;
-    EXPECT_NO_THROW(grid.SetParent(&page));
-    EXPECT_NO_THROW(grid.SetParent(&panel));
-    EXPECT_NO_THROW(grid.SetParent(nullptr));
+    EXPECT_NO_THROW(grid.setParent(&page));
+    EXPECT_NO_THROW(grid.setParent(&panel));
+    EXPECT_NO_THROW(grid.setParent(nullptr));
 
     TPRItem item;
-    EXPECT_EQ(MessageOf([&] { grid.SetParent(&item); }), "TPRPage can not set on TPRItem");
+    EXPECT_EQ(MessageOf([&] { grid.setParent(&item); }), "TPRPage can not set on TPRItem");
     Button button;
-    EXPECT_EQ(MessageOf([&] { grid.SetParent(&button); }), "TPRPage can not set on Button");
+    EXPECT_EQ(MessageOf([&] { grid.setParent(&button); }), "TPRPage can not set on Button");
     EXPECT_EQ(grid.Parent(), nullptr);
 }
 
@@ -344,15 +344,15 @@ TEST(ParentRules, ItemLivesOnPanelsOnly)
 {
     TPRItem item;
     TPRPage page;
-    EXPECT_EQ(MessageOf([&] { item.SetParent(&page); }), "this component must set on TPRPanel");
+    EXPECT_EQ(MessageOf([&] { item.setParent(&page); }), "this component must set on TPRPanel");
     Button button;
-    EXPECT_EQ(MessageOf([&] { item.SetParent(&button); }), "this component must set on TPRPanel");
+    EXPECT_EQ(MessageOf([&] { item.setParent(&button); }), "this component must set on TPRPanel");
     EXPECT_EQ(item.Parent(), nullptr);
 
     TPRGridPanel grid;
-    item.SetParent(&grid);
-    EXPECT_EQ(item.Parent(), grid.ChildPanel());
-    EXPECT_NO_THROW(item.SetParent(nullptr));
+    item.setParent(&grid);
+    EXPECT_EQ(item.Parent(), grid.childPanel());
+    EXPECT_NO_THROW(item.setParent(nullptr));
     EXPECT_EQ(item.Parent(), nullptr);
 }
 
@@ -360,9 +360,9 @@ TEST(ParentRules, ParentPageThroughPanels)
 {
     TPRPage page;
     TPRGridPanel grid;
-    grid.SetParent(&page);
+    grid.setParent(&page);
     TPRItem item;
-    item.SetParent(&grid);
+    item.setParent(&grid);
     EXPECT_EQ(item.ParentPage(), &page);
     EXPECT_EQ(grid.ParentPage(), &page);
     TPRPanel loose;
