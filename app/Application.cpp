@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -40,6 +41,9 @@ void setupApplication(QApplication& application)
     // Metric-compatible stand-ins for the window fonts.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+
+    // Every window carries the program's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/corvelune.svg")));
 
     application.installEventFilter(new ToolTipBlocker(&application));
 }

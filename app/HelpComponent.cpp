@@ -27,7 +27,7 @@ THHComp::~THHComp()
 void THHComp::setHelpFile(const QString& name)
 {
     helpFile_ = name;
-    fullHelpPath_ = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    fullHelpPath_ = HelpViewer::resolve(name);
 }
 
 void THHComp::displayIndex()

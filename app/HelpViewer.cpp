@@ -72,7 +72,12 @@ QString HelpViewer::resolve(const QString& helpFile)
 {
     if (QFileInfo(helpFile).isAbsolute())
         return helpFile;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(helpFile);
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(helpFile);
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed = programDir.filePath(QStringLiteral("../share/corvelune/") + helpFile);
+    return QFileInfo::exists(installed) ? QDir::cleanPath(installed) : beside;
 }
 
 void HelpViewer::showIndex(const QString& helpFile)

@@ -27,11 +27,13 @@ public:
     // The page of a help context: 0 is the start page; no other context is known.
     static QString contextPage(int context);
     static const QString kIndexPage;
+    // Where a help file named relative to the program lies: beside it in the
+    // build tree, under share/corvelune once installed.
+    static QString resolve(const QString& helpFile);
 
 private:
     void showPage(const QString& helpFile, const QString& page);
     void showSibling(const QString& page);
-    static QString resolve(const QString& helpFile);
 
     QTextBrowser* browser_ = nullptr;
     bool placed_ = false;

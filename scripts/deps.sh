@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libjpeg62-turbo-dev libmagick++-6.q16-dev libgtest-dev
-  fonts-liberation2
+  fonts-liberation2 librsvg2-bin
 )
 TEST_PACKAGES=(
   xvfb xauth xdotool xclip x11-utils imagemagick
