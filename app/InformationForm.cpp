@@ -1,20 +1,12 @@
 #include "app/InformationForm.h"
-#include "app/WindowPlacement.h"
 
 #include "app/FileFacts.h"
+#include "app/FixedWindow.h"
 #include "imaging/view/ImageAdapter.h"
 
-#include <QContextMenuEvent>
 #include <QLabel>
 
 namespace {
-
-QFont windowFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment alignment,
                   const QString& name = {})
@@ -34,15 +26,9 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Q
 
 TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("InformationForm"));
-    setWindowTitle(QStringLiteral(" Informations"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(313, 452);
-    setFont(windowFont());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x4D, 0x4D, 0x39));
-    setPalette(palette);
+    setUpFixedWindow(this, {.name = QStringLiteral("InformationForm"), .caption = QStringLiteral(" Informations"),
+                            .clientSize = QSize(313, 452), .background = QColor(0x4D, 0x4D, 0x39),
+                            .rightClick = [this]() { PopupMenu1Popup(); }});
 
     Image1 = new TImageAdapter(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -101,20 +87,4 @@ void TInformationForm::writeFacts(const FileFacts& facts)
 void TInformationForm::PopupMenu1Popup()
 {
     reject();
-}
-
-void TInformationForm::contextMenuEvent(QContextMenuEvent* event)
-{
-    event->accept();
-    PopupMenu1Popup();
-}
-
-void TInformationForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Centred on the screen the first time; later showings keep the place.
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
 }

@@ -32,11 +32,4 @@ public:
 
     // The context menu's pop-up: closes the dialog.
     void PopupMenu1Popup();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool placed_ = false;
 };

@@ -1,41 +1,28 @@
 #include "app/PrincipalForm.h"
 
 #include "app/CommandGuard.h"
+#include "app/CommandIcons.h"
 #include "app/Confirmation.h"
+#include "app/FixedWindow.h"
 #include "app/HelpComponent.h"
 #include "app/PrincipalFormBis.h"
-#include "app/WindowPlacement.h"
+#include "app/SliderStrip.h"
 #include "app/WindowSet.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/AsUrlLabel.h"
-#include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 #include "widgets/SvgPicture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QLabel>
 
 namespace {
 
-const QColor kBackground(0x66, 0x5E, 0x55);
 const QColor kBannerColour(0x4D, 0x4D, 0x39);
 const QColor kCreditColour(0xFF, 0xFF, 0xE8);
 const QString kQuitQuestion = QStringLiteral("Voulez-vous vraiment quitter le programme ?           ");
 const QString kMailAddress = QStringLiteral("mailto:contact@corvelune.example");
-
-QFont pixelFont(const QString& family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-QString iconResource(const char* name)
-{
-    return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name));
-}
 
 QWidget* colouredArea(const QString& name, const QColor& colour, const QRect& bounds, QWidget* parent)
 {
@@ -53,17 +40,10 @@ QWidget* colouredArea(const QString& name, const QColor& colour, const QRect& bo
 
 TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("PrincipalForm"));
-    // A dialog border: fixed size, close button, no minimise or maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(770, 568);
-    setWindowTitle(QStringLiteral("CORVELUNE (Version 1.2)"));
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kBackground);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    setUpFixedWindow(this, {.name = QStringLiteral("PrincipalForm"),
+                            .caption = QStringLiteral("CORVELUNE (Version 1.2)"), .clientSize = QSize(770, 568),
+                            .background = QColor(0x66, 0x5E, 0x55), .systemMenu = true,
+                            .rightClick = [this]() { PopupMenu1Popup(); }});
 
     buildPanes();
     buildIcons();
@@ -93,45 +73,30 @@ void TPrincipalForm::buildPanes()
 
 void TPrincipalForm::buildIcons()
 {
-    struct IconRow {
-        ClickableIcon* TPrincipalForm::*member;
-        const char* name;
-        const char* picture;
-        const char* hint;
-        int x;
-        int y;
-        void (TPrincipalForm::*handler)();
+    using F = TPrincipalForm;
+    static const CommandIcon<TPrincipalForm> kIcons[] = {
+        {&F::Image6, "Image6", "effacer", " Effacer ", {4, 64}, &F::Image6Click},
+        {&F::Image12, "Image12", "rafraichir", " Rafraîchir ", {4, 102}, &F::Image12Click},
+        {&F::Image4, "Image4", "couper", " Couper ", {4, 140}, &F::Image4Click},
+        {&F::Image32, "Image32", "copier", " Copier ", {4, 178}, &F::Image32Click},
+        {&F::Image5, "Image5", "coller", " Coller ", {4, 216}, &F::Image5Click},
+        {&F::Image14, "Image14", "imprimer", " Imprimer ", {4, 254}, &F::Image14Click},
+        {&F::Image8, "Image8", "ouvrir", " Ouvrir ", {369, 26}, &F::Image8Click},
+        {&F::Image20, "Image20", "convertir", " Convertir ", {369, 64}, &F::Image20Click},
+        {&F::Image27, "Image27", "enregistrer", " Enregistrer ", {369, 102}, &F::Image27Click},
+        {&F::Image29, "Image29", "informer", " Informer ", {369, 140}, &F::Image29Click},
+        {&F::Image31, "Image31", "multiplier", " Multiplier ", {369, 178}, &F::Image31Click},
+        {&F::Image33, "Image33", "aide", "", {369, 216}, &F::Image33Click},
+        {&F::Image30, "Image30", "propos", "", {369, 254}, &F::Image30Click},
+        {&F::ImageQuitter, "ImageQuitter", "quitter", " Quitter ", {369, 292}, &F::PopupMenu1Popup},
+        {&F::Image21, "Image21", "effacer", " Effacer ", {734, 64}, &F::Image21Click},
+        {&F::Image26, "Image26", "recuperer", " Récupérer ", {734, 102}, &F::Image26Click},
+        {&F::Image22, "Image22", "couper", " Couper ", {734, 140}, &F::Image22Click},
+        {&F::Image23, "Image23", "copier", " Copier ", {734, 178}, &F::Image23Click},
+        {&F::Image24, "Image24", "coller", " Coller ", {734, 216}, &F::Image24Click},
+        {&F::Image25, "Image25", "imprimer", " Imprimer ", {734, 254}, &F::Image25Click},
     };
-    static const IconRow kIcons[] = {
-        {&TPrincipalForm::Image6, "Image6", "effacer", " Effacer ", 4, 64, &TPrincipalForm::Image6Click},
-        {&TPrincipalForm::Image12, "Image12", "rafraichir", " Rafraîchir ", 4, 102, &TPrincipalForm::Image12Click},
-        {&TPrincipalForm::Image4, "Image4", "couper", " Couper ", 4, 140, &TPrincipalForm::Image4Click},
-        {&TPrincipalForm::Image32, "Image32", "copier", " Copier ", 4, 178, &TPrincipalForm::Image32Click},
-        {&TPrincipalForm::Image5, "Image5", "coller", " Coller ", 4, 216, &TPrincipalForm::Image5Click},
-        {&TPrincipalForm::Image14, "Image14", "imprimer", " Imprimer ", 4, 254, &TPrincipalForm::Image14Click},
-        {&TPrincipalForm::Image8, "Image8", "ouvrir", " Ouvrir ", 369, 26, &TPrincipalForm::Image8Click},
-        {&TPrincipalForm::Image20, "Image20", "convertir", " Convertir ", 369, 64, &TPrincipalForm::Image20Click},
-        {&TPrincipalForm::Image27, "Image27", "enregistrer", " Enregistrer ", 369, 102, &TPrincipalForm::Image27Click},
-        {&TPrincipalForm::Image29, "Image29", "informer", " Informer ", 369, 140, &TPrincipalForm::Image29Click},
-        {&TPrincipalForm::Image31, "Image31", "multiplier", " Multiplier ", 369, 178, &TPrincipalForm::Image31Click},
-        {&TPrincipalForm::Image33, "Image33", "aide", "", 369, 216, &TPrincipalForm::Image33Click},
-        {&TPrincipalForm::Image30, "Image30", "propos", "", 369, 254, &TPrincipalForm::Image30Click},
-        {&TPrincipalForm::ImageQuitter, "ImageQuitter", "quitter", " Quitter ", 369, 292, &TPrincipalForm::PopupMenu1Popup},
-        {&TPrincipalForm::Image21, "Image21", "effacer", " Effacer ", 734, 64, &TPrincipalForm::Image21Click},
-        {&TPrincipalForm::Image26, "Image26", "recuperer", " Récupérer ", 734, 102, &TPrincipalForm::Image26Click},
-        {&TPrincipalForm::Image22, "Image22", "couper", " Couper ", 734, 140, &TPrincipalForm::Image22Click},
-        {&TPrincipalForm::Image23, "Image23", "copier", " Copier ", 734, 178, &TPrincipalForm::Image23Click},
-        {&TPrincipalForm::Image24, "Image24", "coller", " Coller ", 734, 216, &TPrincipalForm::Image24Click},
-        {&TPrincipalForm::Image25, "Image25", "imprimer", " Imprimer ", 734, 254, &TPrincipalForm::Image25Click},
-    };
-    for (const IconRow& row : kIcons) {
-        auto* icon = new ClickableIcon(QString::fromLatin1(row.name), iconResource(row.picture),
-                                        QString::fromUtf8(row.hint), this);
-        icon->move(row.x, row.y);
-        this->*row.member = icon;
-        const auto handler = row.handler;
-        bindCommand(icon, &ClickableIcon::clicked, this, [this, handler]() { (this->*handler)(); });
-    }
+    buildCommandIcons(this, kIcons);
 }
 
 void TPrincipalForm::buildBanner()
@@ -173,49 +138,21 @@ void TPrincipalForm::buildBanner()
 
 void TPrincipalForm::buildSliderStrip()
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(-7, 352, 777, 73);
-    Panel1->setFocusPolicy(Qt::ClickFocus);
-    QPalette colours = Panel1->palette();
-    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-    Panel1->setPalette(colours);
-    Panel1->setAutoFillBackground(true);
-
-    auto label = [this](const QString& name, const QString& text, const QRect& bounds, Qt::Alignment alignment) {
-        auto* item = new QLabel(text, Panel1);
-        item->setObjectName(name);
-        item->setGeometry(bounds);
-        item->setAlignment(alignment | Qt::AlignTop);
-        return item;
-    };
-    // The titles grow to their text, as the value labels may not.
-    label(QStringLiteral("LabelCompressionTitle"), QStringLiteral("Compression"), QRect(30, 8, 60, 13), Qt::AlignLeft)
-        ->adjustSize();
-    LabelCOMPRESSION = label(QStringLiteral("LabelCOMPRESSION"), QStringLiteral("80 %"), QRect(314, 8, 60, 13),
-                             Qt::AlignRight);
-    label(QStringLiteral("LabelPrintTitle"), QStringLiteral("Impression"), QRect(404, 8, 71, 13), Qt::AlignLeft)
-        ->adjustSize();
-    LabelPRINT = label(QStringLiteral("LabelPRINT"), QStringLiteral("6"), QRect(700, 8, 48, 13), Qt::AlignRight);
-
-    TrackBarCOMPRESS = new TExTrackBar(QStringLiteral("TrackBarCOMPRESS"), 0, 100, 80, 10, 10, 10, Panel1);
-    TrackBarCOMPRESS->setGeometry(20, 22, 365, 41);
-    TrackBarPRINT = new TExTrackBar(QStringLiteral("TrackBarPRINT"), 0, 12, 6, 1, 1, 10, Panel1);
-    TrackBarPRINT->setGeometry(394, 22, 365, 41);
-
-    bindCommand(TrackBarCOMPRESS, &TExTrackBar::changed, this, [this]() { TrackBarCOMPRESSChange(); });
-    bindCommand(TrackBarPRINT, &TExTrackBar::changed, this, [this]() { TrackBarPRINTChange(); });
-    bindCommand(TrackBarCOMPRESS, &TExTrackBar::entered, this, [this]() { TrackBarCOMPRESSEnter(); });
-    bindCommand(TrackBarPRINT, &TExTrackBar::entered, this, [this]() { TrackBarPRINTEnter(); });
+    LabelCOMPRESSION = ::buildSliderStrip(this, {
+        QRect(-7, 352, 777, 73), QApplication::palette().color(QPalette::WindowText),
+        {"LabelCompressionTitle", "Compression", QRect(30, 8, 60, 13), Qt::AlignLeft, true},
+        {"LabelCOMPRESSION", "80 %", QRect(314, 8, 60, 13), Qt::AlignRight},
+        {"LabelPrintTitle", "Impression", QRect(404, 8, 71, 13), Qt::AlignLeft, true},
+        {"LabelPRINT", "6", QRect(700, 8, 48, 13), Qt::AlignRight},
+        {"TrackBarCOMPRESS", 100, 80, 10, 10, QRect(20, 22, 365, 41)},
+        {"TrackBarPRINT", 12, 6, 1, 1, QRect(394, 22, 365, 41)},
+    }).compressionValue;
 }
 
 QMessageBox::StandardButton TPrincipalForm::AskConfirmation(const QString& message, QMessageBox::Icon type,
                                                             QMessageBox::StandardButtons buttons, int)
 {
-    // Centred over the program's main window, which is this one.
-    QWidget* mainWindow = windows().PrincipalForm ? static_cast<QWidget*>(windows().PrincipalForm) : this;
-    return askConfirmation(mainWindow, message, type, buttons);
+    return askConfirmation(this, message, type, buttons);
 }
 
 void TPrincipalForm::setActiveControl(QWidget* control)
@@ -268,32 +205,15 @@ void TPrincipalForm::Image31Click()
     if (OpenDialogJPG.fileName.isEmpty())
         return;
     TPrincipalFormBis* exportWindow = windows().PrincipalFormBis;
-    if (!exportWindow || !exportWindow->Image1)
-        return;
     exportWindow->Image1->setPicture(&source);
+    exportWindow->setCurrentFileName(OpenDialogJPG.fileName);
     exportWindow->exec();
 }
 
 void TPrincipalForm::Image28Click() {}
 
-void TPrincipalForm::contextMenuEvent(QContextMenuEvent* event)
-{
-    // The context menu has no items: only its pop-up event acts.
-    event->accept();
-    runCommand([this]() { PopupMenu1Popup(); });
-}
-
 void TPrincipalForm::closeEvent(QCloseEvent* event)
 {
     // No close query: closing by the title bar ends the program at once.
     event->accept();
-}
-
-void TPrincipalForm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (shownBefore_)
-        return;
-    shownBefore_ = true;
-    centreOnScreen(this);
 }

@@ -102,15 +102,11 @@ public:
     void Image33Click();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildPanes();
     void buildIcons();
     void buildBanner();
     void buildSliderStrip();
-
-    bool shownBefore_ = false;
 };

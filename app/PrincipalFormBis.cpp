@@ -1,67 +1,15 @@
 #include "app/PrincipalFormBis.h"
 
-#include "app/CommandGuard.h"
-#include "app/PrincipalForm.h"
-#include "app/WindowPlacement.h"
-#include "app/WindowSet.h"
-#include "imaging/view/ImageAdapter.h"
-#include "imaging/JpegImage.h"
+#include "app/BusyCursor.h"
+#include "app/CommandIcons.h"
+#include "app/FixedWindow.h"
+#include "app/SaveProposal.h"
+#include "app/SliderStrip.h"
 #include "imaging/Rendering.h"
-#include "widgets/ClickableIcon.h"
-#include "widgets/ExTrackBar.h"
+#include "imaging/view/ImageAdapter.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QLabel>
-
-namespace {
-
-const QColor kBackground(0x4D, 0x4D, 0x39);
-
-// Left and top of each slot in the grid panel, slot 1 first.
-constexpr std::array<std::array<int, 2>, TPrincipalFormBis::kSlotCount> kSlotPositions{{
-    {20, 48}, {255, 48}, {490, 48},
-    {20, 288}, {255, 288}, {490, 288},
-    {20, 528}, {255, 528}, {490, 528},
-    {20, 768}, {255, 768}, {490, 768},
-}};
-constexpr int kSlotSize = 217;
-
-// The window's stored creation date: 6 September 2009, 22:18:42.
-constexpr DateTime kStoredCreationDate = 40062.9296554977;
-
-QFont windowFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
-
-// The busy cursor while a long command runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
-
-QString exportFolder(const QString& pictureFile)
-{
-    const qsizetype slash = pictureFile.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return {};
-    return slash == 0 ? QStringLiteral("/") : pictureFile.left(slash);
-}
-
-QString exportPdfName(const QString& pictureFile)
-{
-    const QString name = pictureFile.mid(pictureFile.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".pdf");
-}
+#include <QHideEvent>
 
 FileDialogSettings TPrincipalFormBis::saveDialogPDFSettings()
 {
@@ -78,26 +26,19 @@ FileDialogSettings TPrincipalFormBis::saveDialogPDFSettings()
 
 TPrincipalFormBis::TPrincipalFormBis(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PrincipalFormBis"));
-    // A dialog border: fixed size, close button only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(684, 452);
-    setWindowTitle(QStringLiteral("PrincipalFormBis"));
-    setFont(windowFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kBackground);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    setUpFixedWindow(this, {.name = QStringLiteral("PrincipalFormBis"), .caption = QStringLiteral("PrincipalFormBis"),
+                            .clientSize = QSize(684, 452), .background = QColor(0x4D, 0x4D, 0x39), .systemMenu = true,
+                            .rightClick = [this]() { PopupMenu1Popup(); }});
 
     buildPanes();
-    buildIcons();
+    using F = TPrincipalFormBis;
+    static const CommandIcon<TPrincipalFormBis> kIcons[] = {
+        {&F::Image20, "Image20", "convertir", " Convertir ", {326, 130}, &F::Image20Click},
+        {&F::Image18, "Image18", "enregistrer", " Enregistrer ", {326, 168}, &F::Image18Click},
+        {&F::Image8, "Image8", "effacer", " Effacer ", {326, 206}, &F::Image8Click},
+    };
+    buildCommandIcons(this, kIcons);
     buildSliderStrip();
-    buildReportPage();
-
-    // A right click on any part of the window closes it.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
 }
 
 TPrincipalFormBis::~TPrincipalFormBis() = default;
@@ -118,95 +59,25 @@ void TPrincipalFormBis::buildPanes()
     Image2->setStretch(true);
 }
 
-void TPrincipalFormBis::buildIcons()
-{
-    struct IconRow {
-        ClickableIcon* TPrincipalFormBis::*member;
-        const char* name;
-        const char* picture;
-        const char* hint;
-        int y;
-        void (TPrincipalFormBis::*handler)();
-    };
-    static const IconRow kIcons[] = {
-        {&TPrincipalFormBis::Image20, "Image20", "convertir", " Convertir ", 130, &TPrincipalFormBis::Image20Click},
-        {&TPrincipalFormBis::Image18, "Image18", "enregistrer", " Enregistrer ", 168, &TPrincipalFormBis::Image18Click},
-        {&TPrincipalFormBis::Image8, "Image8", "effacer", " Effacer ", 206, &TPrincipalFormBis::Image8Click},
-    };
-    for (const IconRow& row : kIcons) {
-        auto* icon = new ClickableIcon(QString::fromLatin1(row.name),
-                                        QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.picture)),
-                                        QString::fromLatin1(row.hint), this);
-        icon->setGeometry(326, row.y, 32, 32);
-        this->*row.member = icon;
-        const auto handler = row.handler;
-        bindCommand(icon, &ClickableIcon::clicked, this, [this, handler]() { (this->*handler)(); });
-    }
-}
-
 void TPrincipalFormBis::buildSliderStrip()
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 368, 684, 73);
-    Panel1->setFocusPolicy(Qt::ClickFocus);
-    QPalette colours = Panel1->palette();
-    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    Panel1->setPalette(colours);
-    Panel1->setAutoFillBackground(true);
-
-    auto label = [this](const QString& name, const QString& text, const QRect& bounds, Qt::Alignment alignment) {
-        auto* item = new QLabel(text, Panel1);
-        item->setObjectName(name);
-        item->setGeometry(bounds);
-        item->setAlignment(alignment | Qt::AlignTop);
-        return item;
-    };
-    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Compression"), QRect(26, 8, 60, 13), Qt::AlignLeft);
-    Label3->adjustSize();
-    LabelCOMPRESS = label(QStringLiteral("LabelCOMPRESS"), QStringLiteral("80 %"), QRect(240, 8, 77, 13), Qt::AlignRight);
-    LabelSCALER = label(QStringLiteral("LabelSCALER"), QStringLiteral("Impression"), QRect(366, 8, 159, 13), Qt::AlignLeft);
-    LabelPRINT = label(QStringLiteral("LabelPRINT"), QStringLiteral("6"), QRect(534, 8, 123, 13), Qt::AlignRight);
-
-    TrackBarCOMPRESS = new TExTrackBar(QStringLiteral("TrackBarCOMPRESS"), 0, 100, 80, 5, 10, 10, Panel1);
-    TrackBarCOMPRESS->setGeometry(16, 22, 313, 41);
-    TrackBarPRINT = new TExTrackBar(QStringLiteral("TrackBarPRINT"), 0, 12, 6, 10, 1, 10, Panel1);
-    TrackBarPRINT->setGeometry(356, 22, 313, 41);
-
-    bindCommand(TrackBarCOMPRESS, &TExTrackBar::changed, this, [this]() { TrackBarCOMPRESSChange(); });
-    bindCommand(TrackBarPRINT, &TExTrackBar::changed, this, [this]() { TrackBarPRINTChange(); });
-    bindCommand(TrackBarCOMPRESS, &TExTrackBar::entered, this, [this]() { TrackBarCOMPRESSEnter(); });
-    bindCommand(TrackBarPRINT, &TExTrackBar::entered, this, [this]() { TrackBarPRINTEnter(); });
-}
-
-void TPrincipalFormBis::buildReportPage()
-{
-    PReport1.setFileName("default.pdf");
-    PReport1.SetCreationDate(kStoredCreationDate);
-    PReport1.setUseOutlines(false);
-
-    PRPage1.setBounds(727, 291, 794, 1123);
-    PRGridPanel1.setParent(&PRPage1);
-    PRGridPanel1.setAlign(Alignment::alClient);
-    for (int k = 0; k < kSlotCount; ++k) {
-        auto item = std::make_unique<TPRJpegImage>("PRJpegImage" + std::to_string(k + 1));
-        item->setParent(&PRGridPanel1);
-        item->setBounds(kSlotPositions[k][0], kSlotPositions[k][1], kSlotSize, kSlotSize);
-        item->setSharedImage(false);
-        item->setStretch(true);
-        item->setPrintable(true);
-        slots_[k] = std::move(item);
-    }
+    const SliderStrip strip = ::buildSliderStrip(this, {
+        QRect(0, 368, 684, 73), Qt::black,
+        {"Label3", "Compression", QRect(26, 8, 60, 13), Qt::AlignLeft, true},
+        {"LabelCOMPRESS", "80 %", QRect(240, 8, 77, 13), Qt::AlignRight},
+        {"LabelSCALER", "Impression", QRect(366, 8, 159, 13), Qt::AlignLeft},
+        {"LabelPRINT", "6", QRect(534, 8, 123, 13), Qt::AlignRight},
+        {"TrackBarCOMPRESS", 100, 80, 5, 10, QRect(16, 22, 313, 41)},
+        {"TrackBarPRINT", 12, 6, 10, 1, QRect(356, 22, 313, 41)},
+    });
+    Label3 = strip.compressionTitle;
+    LabelCOMPRESS = strip.compressionValue;
+    LabelSCALER = strip.printTitle;
 }
 
 void TPrincipalFormBis::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
     FormActivate();
 }
 
@@ -215,22 +86,6 @@ void TPrincipalFormBis::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     if (!event->spontaneous())
         FormClose();
-}
-
-void TPrincipalFormBis::contextMenuEvent(QContextMenuEvent* event)
-{
-    event->accept();
-    runCommand([this]() { PopupMenu1Popup(); });
-}
-
-bool TPrincipalFormBis::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ContextMenu) {
-        event->accept();
-        runCommand([this]() { PopupMenu1Popup(); });
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TPrincipalFormBis::FormActivate()
@@ -280,10 +135,7 @@ void TPrincipalFormBis::Image20Click()
     if (!source.hasGraphic())
         return;
     BusyCursor busy;
-    TJPEGImage jpeg;
-    jpeg.assignRaster(renderOnWhite(source));
-    jpeg.setCompressionQuality(TrackBarCOMPRESS->position());
-    jpeg.setGrayscale(false);
+    const TJPEGImage jpeg = jpegOnWhite(source, TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
 }
 
@@ -292,42 +144,18 @@ void TPrincipalFormBis::Image8Click()
     Image2->setPicture(nullptr);
 }
 
-void TPrincipalFormBis::fillSlots(int count)
-{
-    const Graphic* result = Image2->Picture().graphic();
-    const auto* jpeg = dynamic_cast<const TJPEGImage*>(result);
-    for (int k = 0; k < kSlotCount; ++k) {
-        Picture& slot = slots_[k]->Picture();
-        if (k >= count || !result) {
-            slot.clear();
-        } else if (jpeg) {
-            // Shares the result's coded data, so the first slot printed
-            // encodes it once for all.
-            auto copy = std::make_unique<TJPEGImage>();
-            copy->assign(*jpeg);
-            slot.setGraphic(std::move(copy));
-        } else {
-            slot.assignGraphic(result);
-        }
-    }
-}
-
-// Enregistrer: N copies of the result picture on one PDF page.
+// Enregistrer: N copies of the result picture on one PDF page. The slots are
+// filled whether or not the dialog is confirmed.
 void TPrincipalFormBis::Image18Click()
 {
     if (!Image2->Picture().hasGraphic())
         return;
-    const TPrincipalForm* principal = windows().PrincipalForm;
-    const QString current = principal ? principal->OpenDialogJPG.fileName : QString();
-    SaveDialogPDF.initialDir = exportFolder(current);
-    SaveDialogPDF.fileName = exportPdfName(current);
-    fillSlots(TrackBarPRINT->position());
+    SaveDialogPDF.initialDir = proposedFolder(currentFileName_);
+    SaveDialogPDF.fileName = proposedName(currentFileName_, QStringLiteral(".pdf"));
+    exportPage.fillSlots(Image2->Picture(), TrackBarPRINT->position());
     if (!runFileDialog(this, saveDialogPDFSettings(), SaveDialogPDF))
         return;
 
     BusyCursor busy;
-    PReport1.setFileName(SaveDialogPDF.fileName.toStdString());
-    PReport1.BeginDoc();
-    PReport1.Print(&PRPage1);
-    PReport1.EndDoc();
+    exportPage.write(SaveDialogPDF.fileName.toStdString());
 }

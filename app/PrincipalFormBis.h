@@ -1,34 +1,21 @@
 #pragma once
 
 #include "app/FileDialogs.h"
-#include "pdf/report/PRJpegImage.h"
-#include "pdf/report/PRPanels.h"
-#include "pdf/report/PReport.h"
+#include "pdf/report/ExportPage.h"
 
 #include <QDialog>
-
-#include <array>
-#include <memory>
 
 class QLabel;
 class ClickableIcon;
 class TExTrackBar;
 class TImageAdapter;
 
-// The proposed PDF name for a picture file: its last path component with the
-// last extension replaced by ".pdf" (a name without one gets ".pdf").
-QString exportPdfName(const QString& pictureFile);
-// The folder part of a path, without a trailing separator except for the root.
-QString exportFolder(const QString& pictureFile);
-
 // The PDF export window: its own copy of the source picture, its own
 // Convertir, and the export of 0 to 12 copies of the result picture onto a
-// one-page PDF through a hidden report page.
+// one-page PDF through its hidden export page.
 class TPrincipalFormBis : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kSlotCount = 12;
-
     explicit TPrincipalFormBis(QWidget* parent = nullptr);
     ~TPrincipalFormBis() override;
 
@@ -46,15 +33,16 @@ public:
     QLabel* LabelPRINT = nullptr;
     TExTrackBar* TrackBarPRINT = nullptr;
 
-    // The hidden report page: twelve JPEG slots, 3 across and 4 down.
-    TPReport PReport1;
-    TPRPage PRPage1{"PRPage1"};
-    TPRGridPanel PRGridPanel1{"PRGridPanel1"};
-    // Slot k (1 to 12) is PRJpegImage(k).
-    TPRJpegImage* PRJpegImage(int slot) const { return slots_.at(slot - 1).get(); }
+    // The report document, page, grid panel and twelve JPEG slots.
+    ExportPage exportPage;
 
     FileDialogState SaveDialogPDF;
     static FileDialogSettings saveDialogPDFSettings();
+
+    // The main window's current file name, handed over by Multiplier: the
+    // export proposes its folder and its name with ".pdf".
+    const QString& currentFileName() const { return currentFileName_; }
+    void setCurrentFileName(const QString& fileName) { currentFileName_ = fileName; }
 
     void FormActivate();
     void FormClose();
@@ -67,21 +55,13 @@ public:
     void Image8Click();
     void Image18Click();
 
-    // Slots 1 to count get a copy of the result picture, the others are emptied.
-    void fillSlots(int count);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPanes();
-    void buildIcons();
     void buildSliderStrip();
-    void buildReportPage();
 
-    std::array<std::unique_ptr<TPRJpegImage>, kSlotCount> slots_;
-    bool placed_ = false;
+    QString currentFileName_;
 };

@@ -10,6 +10,5 @@ void TPrincipalForm::Image30Click()
 
 void TPrincipalForm::Image33Click()
 {
-    if (HHComp1)
-        HHComp1->displayIndex();
+    HHComp1->displayIndex();
 }

@@ -8,7 +8,7 @@
 // file name, then shows it modally.
 void TPrincipalForm::Image29Click()
 {
-    if (!Image1 || !Image1->Picture().hasGraphic())
+    if (!Image1->Picture().hasGraphic())
         return;
     const QString fileName = OpenDialogJPG.fileName;
     if (fileName.isEmpty())

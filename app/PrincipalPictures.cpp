@@ -1,26 +1,17 @@
 // Ouvrir, Convertir, Enregistrer, Récupérer and Effacer.
 #include "app/PrincipalForm.h"
-#include "imaging/readers/PictureReaders.h"
 
+#include "app/BusyCursor.h"
 #include "app/SaveProposal.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
-#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
+#include "imaging/readers/PictureReaders.h"
+#include "imaging/view/ImageAdapter.h"
 #include "widgets/ExTrackBar.h"
 
-#include <QApplication>
-
 namespace {
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 FileDialogSettings pictureDialogSettings(FileDialogMode mode)
 {
@@ -45,7 +36,6 @@ void decodeIntoRaster(Picture& pane)
     try {
         TJPEGImage temporary;
         temporary.assign(static_cast<const TJPEGImage&>(*pane.graphic()));
-        pane.setGraphic(std::make_unique<Bitmap>());
         pane.setGraphic(Bitmap::fromGraphic(temporary));
     } catch (const EInvalidGraphic&) {
         pane.clear();
@@ -53,14 +43,6 @@ void decodeIntoRaster(Picture& pane)
         pane.clear();
         throw;
     }
-}
-
-// The source rendered on white as a JPEG picture carrying the slider's quality.
-void makeJpegOfSource(const Picture& source, int quality, TJPEGImage& jpeg)
-{
-    jpeg.assignRaster(renderOnWhite(source));
-    jpeg.setCompressionQuality(quality);
-    jpeg.setGrayscale(false);
 }
 
 } // namespace
@@ -82,8 +64,7 @@ void TPrincipalForm::Image20Click()
     if (!Image1->Picture().hasGraphic())
         return;
     BusyCursor busy;
-    TJPEGImage jpeg;
-    makeJpegOfSource(Image1->Picture(), TrackBarCOMPRESS->position(), jpeg);
+    const TJPEGImage jpeg = jpegOnWhite(Image1->Picture(), TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
 }
 
@@ -91,14 +72,13 @@ void TPrincipalForm::Image27Click()
 {
     if (!Image1->Picture().hasGraphic())
         return;
-    SaveDialog1.initialDir = proposedSaveFolder(OpenDialogJPG.fileName);
-    SaveDialog1.fileName = proposedSaveName(OpenDialogJPG.fileName);
+    SaveDialog1.initialDir = proposedFolder(OpenDialogJPG.fileName);
+    SaveDialog1.fileName = proposedName(OpenDialogJPG.fileName, QStringLiteral(".jpg"));
     if (!runFileDialog(this, pictureDialogSettings(FileDialogMode::Save), SaveDialog1))
         return;
 
     BusyCursor busy;
-    TJPEGImage jpeg;
-    makeJpegOfSource(Image1->Picture(), TrackBarCOMPRESS->position(), jpeg);
+    TJPEGImage jpeg = jpegOnWhite(Image1->Picture(), TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
     // Encodes into the coded data that the result pane shares.
     jpeg.saveToFile(SaveDialog1.fileName.toStdString());

@@ -2,6 +2,7 @@
 
 #include "app/WindowSet.h"
 #include "imaging/view/ImageAdapter.h"
+#include "printing/DefaultPrinter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
 #include "widgets/ExTrackBar.h"
@@ -21,7 +22,7 @@ void TPrincipalForm::Image14Click()
         return;
     TPrintReportImage& report = *windows().PrintReportImage;
     report.PrintImage1.setPicture(&Image1->Picture());
-    report.Print();
+    printOnDefaultPrinter(report);
 }
 
 void TPrincipalForm::Image25Click()
@@ -34,5 +35,5 @@ void TPrincipalForm::Image25Click()
     const int count = TrackBarPRINT->position();
     TPrintReportImagePlus& report = *windows().PrintReportImagePlus;
     report.fillSlots(Image2->Picture(), count);
-    report.Print();
+    printOnDefaultPrinter(report);
 }

@@ -1,12 +1,11 @@
 #include "app/ProposForm.h"
-#include "app/WindowPlacement.h"
 
+#include "app/FixedWindow.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/LabelBorder.h"
 #include "widgets/SvgPicture.h"
 #include "widgets/TextFader.h"
 
-#include <QContextMenuEvent>
 #include <QLabel>
 
 namespace {
@@ -33,10 +32,7 @@ const char* const kMailAddress = "mailto:auteur@corvelune.example";
 
 QFont arial(int pixels, bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    return pixelFont(QStringLiteral("Arial"), pixels, bold);
 }
 
 QLabel* textLabel(QWidget* parent, const char* text, const QFont& font, const QColor& colour)
@@ -53,64 +49,59 @@ QLabel* textLabel(QWidget* parent, const char* text, const QFont& font, const QC
 
 TProposForm::TProposForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ProposForm"));
-    setWindowTitle(QStringLiteral(" A propos"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(401, 236);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x66, 0x5E, 0x55));
-    setPalette(palette);
+    setUpFixedWindow(this, {.name = QStringLiteral("ProposForm"), .caption = QStringLiteral(" A propos"),
+                            .clientSize = QSize(401, 236), .background = QColor(0x66, 0x5E, 0x55),
+                            .windowFont = false, .rightClick = [this]() { PopupMenu1Popup(); }});
 
     // Banner with three centred lines over it.
-    ImageBanniere = new SvgPicture(QStringLiteral("ImageBanniere"), QStringLiteral(":/pictures/propos-banniere.svg"), this);
-    ImageBanniere->setGeometry(56, 0, 289, 105);
-    LabelCredit = textLabel(this, kCredit, arial(11), QColor(0xE8, 0xE2, 0xD0));
-    LabelCredit->setGeometry(56, 6, 289, 16);
-    LabelAuteur = textLabel(this, kAuthor, arial(20, true), Qt::white);
-    LabelAuteur->setGeometry(56, 24, 289, 26);
-    LabelSpecialite = textLabel(this, kSpeciality, arial(14), QColor(0xFF, 0xFF, 0xE8));
-    LabelSpecialite->setGeometry(56, 52, 289, 18);
-    for (QLabel* label : {LabelCredit, LabelAuteur, LabelSpecialite})
+    imageBanniere = new SvgPicture(QStringLiteral("ImageBanniere"), QStringLiteral(":/pictures/propos-banniere.svg"), this);
+    imageBanniere->setGeometry(56, 0, 289, 105);
+    labelCredit = textLabel(this, kCredit, arial(11), QColor(0xE8, 0xE2, 0xD0));
+    labelCredit->setGeometry(56, 6, 289, 16);
+    labelAuteur = textLabel(this, kAuthor, arial(20, true), Qt::white);
+    labelAuteur->setGeometry(56, 24, 289, 26);
+    labelSpecialite = textLabel(this, kSpeciality, arial(14), QColor(0xFF, 0xFF, 0xE8));
+    labelSpecialite->setGeometry(56, 52, 289, 18);
+    for (QLabel* label : {labelCredit, labelAuteur, labelSpecialite})
         label->setAlignment(Qt::AlignCenter);
 
-    TextFader1 = new TTextFader(this);
-    TextFader1->setObjectName(QStringLiteral("TextFader1"));
-    TextFader1->setGeometry(26, 88, 349, 25);
+    textFader1 = new TTextFader(this);
+    textFader1->setObjectName(QStringLiteral("TextFader1"));
+    textFader1->setGeometry(26, 88, 349, 25);
     QStringList lines;
     for (const char* line : kQualifications)
         lines << QString::fromUtf8(line);
-    TextFader1->setLines(lines);
-    TextFader1->setLineDelay(1250);
+    textFader1->setLines(lines);
+    textFader1->setLineDelay(1250);
 
     // The framed band across the dialog, with the title picture over it.
-    LabelBorder1 = new TLabelBorder(this);
-    LabelBorder1->setObjectName(QStringLiteral("LabelBorder1"));
-    LabelBorder1->setGeometry(-28, 120, 457, 56);
-    LabelBorder1->setColor(QColor(0x4D, 0x4D, 0x39));
-    LabelBorder1->setBorderColor(Qt::white);
-    ImageTitre = new SvgPicture(QStringLiteral("ImageTitre"), QStringLiteral(":/pictures/propos-titre.svg"), this);
-    ImageTitre->setGeometry(48, 118, 306, 53);
+    labelBorder1 = new TLabelBorder(this);
+    labelBorder1->setObjectName(QStringLiteral("LabelBorder1"));
+    labelBorder1->setGeometry(-28, 120, 457, 56);
+    labelBorder1->setColor(QColor(0x4D, 0x4D, 0x39));
+    labelBorder1->setBorderColor(Qt::white);
+    imageTitre = new SvgPicture(QStringLiteral("ImageTitre"), QStringLiteral(":/pictures/propos-titre.svg"), this);
+    imageTitre->setGeometry(48, 118, 306, 53);
 
     // The two link rows.
-    LabelSiteWeb = textLabel(this, "Site Web :", arial(16, true), Qt::white);
-    LabelSiteWeb->move(60, 184);
-    LabelSiteWeb->adjustSize();
-    AsUrlLabelSite = new TAsUrlLabel(QStringLiteral("AsUrlLabelSite"), QString::fromLatin1(kSiteText),
+    labelSiteWeb = textLabel(this, "Site Web :", arial(16, true), Qt::white);
+    labelSiteWeb->move(60, 184);
+    labelSiteWeb->adjustSize();
+    asUrlLabelSite = new TAsUrlLabel(QStringLiteral("AsUrlLabelSite"), QString::fromLatin1(kSiteText),
                                      QString::fromLatin1(kSiteAddress), this);
-    AsUrlLabelEmail = new TAsUrlLabel(QStringLiteral("AsUrlLabelEmail"), QString::fromLatin1(kMailText),
+    asUrlLabelEmail = new TAsUrlLabel(QStringLiteral("AsUrlLabelEmail"), QString::fromLatin1(kMailText),
                                       QString::fromLatin1(kMailAddress), this);
-    for (TAsUrlLabel* link : {AsUrlLabelSite, AsUrlLabelEmail}) {
+    for (TAsUrlLabel* link : {asUrlLabelSite, asUrlLabelEmail}) {
         QFont font = arial(16);
         font.setUnderline(link->font().underline());
         link->setFont(font);
         link->setNormalColor(Qt::white);
     }
-    AsUrlLabelSite->setGeometry(143, 184, 206, 18);
-    LabelEmail = textLabel(this, "E mail :", arial(16, true), Qt::white);
-    LabelEmail->move(74, 204);
-    LabelEmail->adjustSize();
-    AsUrlLabelEmail->setGeometry(135, 204, 200, 18);
+    asUrlLabelSite->setGeometry(143, 184, 206, 18);
+    labelEmail = textLabel(this, "E mail :", arial(16, true), Qt::white);
+    labelEmail->move(74, 204);
+    labelEmail->adjustSize();
+    asUrlLabelEmail->setGeometry(135, 204, 200, 18);
 }
 
 void TProposForm::PopupMenu1Popup()
@@ -121,20 +112,4 @@ void TProposForm::PopupMenu1Popup()
 void TProposForm::Button1Click()
 {
     reject();
-}
-
-void TProposForm::contextMenuEvent(QContextMenuEvent* event)
-{
-    event->accept();
-    PopupMenu1Popup();
-}
-
-void TProposForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Centred on the screen the first time; later showings keep the place.
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
 }

@@ -16,26 +16,19 @@ class TProposForm : public QDialog {
 public:
     explicit TProposForm(QWidget* parent = nullptr);
 
-    SvgPicture* ImageBanniere = nullptr;
-    QLabel* LabelCredit = nullptr;
-    QLabel* LabelAuteur = nullptr;
-    QLabel* LabelSpecialite = nullptr;
-    TTextFader* TextFader1 = nullptr;
-    TLabelBorder* LabelBorder1 = nullptr;
-    SvgPicture* ImageTitre = nullptr;
-    QLabel* LabelSiteWeb = nullptr;
-    TAsUrlLabel* AsUrlLabelSite = nullptr;
-    QLabel* LabelEmail = nullptr;
-    TAsUrlLabel* AsUrlLabelEmail = nullptr;
+    SvgPicture* imageBanniere = nullptr;
+    QLabel* labelCredit = nullptr;
+    QLabel* labelAuteur = nullptr;
+    QLabel* labelSpecialite = nullptr;
+    TTextFader* textFader1 = nullptr;
+    TLabelBorder* labelBorder1 = nullptr;
+    SvgPicture* imageTitre = nullptr;
+    QLabel* labelSiteWeb = nullptr;
+    TAsUrlLabel* asUrlLabelSite = nullptr;
+    QLabel* labelEmail = nullptr;
+    TAsUrlLabel* asUrlLabelEmail = nullptr;
 
     // The context menu's pop-up and Button1Click: close the dialog.
     void PopupMenu1Popup();
     void Button1Click();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool placed_ = false;
 };

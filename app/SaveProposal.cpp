@@ -1,6 +1,6 @@
 #include "app/SaveProposal.h"
 
-QString proposedSaveFolder(const QString& currentFileName)
+QString proposedFolder(const QString& currentFileName)
 {
     const qsizetype slash = currentFileName.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
@@ -8,9 +8,9 @@ QString proposedSaveFolder(const QString& currentFileName)
     return slash == 0 ? QStringLiteral("/") : currentFileName.left(slash);
 }
 
-QString proposedSaveName(const QString& currentFileName)
+QString proposedName(const QString& currentFileName, const QString& extension)
 {
     const QString name = currentFileName.mid(currentFileName.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".jpg");
+    return (dot < 0 ? name : name.left(dot)) + extension;
 }

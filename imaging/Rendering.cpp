@@ -41,3 +41,12 @@ QImage renderOnWhite(const Picture& picture)
     painter.end();
     return raster;
 }
+
+TJPEGImage jpegOnWhite(const Picture& picture, int quality)
+{
+    TJPEGImage jpeg;
+    jpeg.assignRaster(renderOnWhite(picture));
+    jpeg.setCompressionQuality(quality);
+    jpeg.setGrayscale(false);
+    return jpeg;
+}

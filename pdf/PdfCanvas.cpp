@@ -5,7 +5,7 @@
 #include "pdf/PdfFormat.h"
 
 // --- TPdfCanvasAttribute ---
-// The tests are written so that a value that is not a number fails them.
+// The range checks are written so that a value that is not a number fails them too.
 
 void TPdfCanvasAttribute::SetWordSpace(float value)
 {

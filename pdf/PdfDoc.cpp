@@ -69,7 +69,6 @@ void TPdfDoc::StartDocument()
     pages->Put("Type", std::make_unique<TPdfName>("Pages"));
     pages->Put("Kids", std::make_unique<TPdfArray>(xref));
     pages->Put("Count", std::make_unique<TPdfNumber>(0));
-    root_->AttachPageTree(*pages);
     pageTree_ = pages;
     root_->AttachPageTree(*pageTree_);
 

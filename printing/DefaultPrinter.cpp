@@ -24,13 +24,13 @@ QPageSize reportPageSize(const PageSettings& page)
 
 void printOnPrinter(TReport& report, QPrinter& printer)
 {
-    printer.setDocName(report.ReportTitle);
-    printer.setPageSize(reportPageSize(report.Page));
-    printer.setPageOrientation(report.Page.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-    printer.setCopyCount(report.PrinterSettings.Copies);
-    printer.setDuplex(report.PrinterSettings.Duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+    printer.setDocName(report.reportTitle);
+    printer.setPageSize(reportPageSize(report.page));
+    printer.setPageOrientation(report.page.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printer.setCopyCount(report.printerSettings.copies);
+    printer.setDuplex(report.printerSettings.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
     printer.setPrintRange(QPrinter::AllPages);
-    if (report.PrinterSettings.AutomaticBin)
+    if (report.printerSettings.automaticBin)
         printer.setPaperSource(QPrinter::Auto);
     printer.setColorMode(QPrinter::Color);
 

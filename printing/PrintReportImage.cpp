@@ -7,7 +7,7 @@ TPrintReportImage::TPrintReportImage(int pixelsPerInch)
       ReportBand1(addBand(ReportBandType::rbDetail, 1899.709L, 2862.792L)),
       PrintImage1(*this)
 {
-    ReportTitle = kPrintReportTitle;
+    reportTitle = kPrintReportTitle;
     PrintImage1.setCenter(true);
     PrintImage1.setStretch(true);
     PrintImage1.setSize({2540.0L, 203.729L, 203.729L, 1693.333L});

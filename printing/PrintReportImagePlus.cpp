@@ -16,13 +16,13 @@ TPrintReportImagePlus::TPrintReportImagePlus(int pixelsPerInch)
       ReportBand1(addBand(ReportBandType::rbDetail, 1899.709L, 2717.271L)),
       PageFooterBand1(addBand(ReportBandType::rbPageFooter, 1899.709L, 52.917L))
 {
-    ReportTitle = kPrintReportTitle;
+    reportTitle = kPrintReportTitle;
     for (int i = 0; i < kSlotCount; ++i) {
         auto slot = std::make_unique<TPrintImageAdapter>(*this);
         slot->setCenter(true);
         slot->setStretch(true);
         slot->setSize({kSlotSide, kColumnLefts[i % 3], kRowTops[i / 3], kSlotSide});
-        ReportBand1.Controls.push_back(slot.get());
+        ReportBand1.controls.push_back(slot.get());
         slots_[i] = std::move(slot);
     }
 }

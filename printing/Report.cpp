@@ -1,6 +1,5 @@
 #include "printing/Report.h"
 
-#include "printing/DefaultPrinter.h"
 #include "printing/PrinterCanvas.h"
 #include "printing/ReportPrintable.h"
 
@@ -26,9 +25,9 @@ TReport::~TReport() = default;
 TReportBand& TReport::addBand(ReportBandType type, long double width, long double height)
 {
     auto band = std::make_unique<TReportBand>();
-    band->BandType = type;
-    band->Width = width;
-    band->Height = height;
+    band->bandType = type;
+    band->width = width;
+    band->height = height;
     bands_.push_back(std::move(band));
     return *bands_.back();
 }
@@ -44,18 +43,18 @@ void TReport::printOn(PrinterCanvas& canvas)
     // One page: the page header and the detail band (printed once, the
     // report having no data) flow down from the top margin; the page footer
     // sits at the foot of the printable area.
-    long double top = Page.TopMargin();
+    long double top = page.TopMargin();
     for (ReportBandType type : {ReportBandType::rbPageHeader, ReportBandType::rbDetail}) {
         for (const auto& band : bands_) {
-            if (band->BandType != type)
+            if (band->bandType != type)
                 continue;
-            printBand(*band, Page.LeftMargin(), top);
-            top += band->Height;
+            printBand(*band, page.LeftMargin(), top);
+            top += band->height;
         }
     }
     for (const auto& band : bands_) {
-        if (band->BandType == ReportBandType::rbPageFooter)
-            printBand(*band, Page.LeftMargin(), Page.Length() - Page.BottomMargin() - band->Height);
+        if (band->bandType == ReportBandType::rbPageFooter)
+            printBand(*band, page.LeftMargin(), page.Length() - page.BottomMargin() - band->height);
     }
     for (TReportPrintable* control : pageControls_)
         control->Print(0, 0);
@@ -65,11 +64,6 @@ void TReport::printBand(const TReportBand& band, long double left, long double t
 {
     const int ox = static_cast<int>(roundHalfEven(left));
     const int oy = static_cast<int>(roundHalfEven(top));
-    for (TReportPrintable* control : band.Controls)
+    for (TReportPrintable* control : band.controls)
         control->Print(ox, oy);
-}
-
-void TReport::Print()
-{
-    printOnDefaultPrinter(*this);
 }

@@ -23,12 +23,12 @@ public:
     TReport(const TReport&) = delete;
     TReport& operator=(const TReport&) = delete;
 
-    PageSettings Page;
-    JobSettings PrinterSettings;
-    QString ReportTitle;
-    bool PrintIfEmpty = true;
-    bool ShowProgress = false;
-    int Zoom = 100;
+    PageSettings page;
+    JobSettings printerSettings;
+    QString reportTitle;
+    bool printIfEmpty = true;
+    bool showProgress = false;
+    int zoom = 100;
 
     // The screen resolution at which the controls keep their pixel sizes.
     int pixelsPerInch() const { return pixelsPerInch_; }
@@ -44,10 +44,6 @@ public:
     // the page footer at the foot of the printable area, then the controls
     // placed directly on the page with offsets (0, 0).
     void printOn(PrinterCanvas& canvas);
-
-    // Prints the report at once on the system's default printer, without a
-    // dialog. With no printer, nothing is printed and nothing is said.
-    void Print();
 
 private:
     void printBand(const TReportBand& band, long double left, long double top);

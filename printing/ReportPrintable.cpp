@@ -32,7 +32,7 @@ void TReportPrintable::Print(int OX, int OY)
 
 void TReportPrintable::printFrame(int OX, int OY)
 {
-    if (!(Frame.DrawTop || Frame.DrawBottom || Frame.DrawLeft || Frame.DrawRight))
+    if (!(Frame.drawTop || Frame.drawBottom || Frame.drawLeft || Frame.drawRight))
         return;
     PrinterCanvas* canvas = report_.printerCanvas();
     if (!canvas)
@@ -42,12 +42,12 @@ void TReportPrintable::printFrame(int OX, int OY)
     const int right = canvas->positionX(size_.Left + size_.Width + OX);
     const int bottom = canvas->positionY(size_.Top + size_.Height + OY);
     canvas->setBrush(Qt::black);
-    if (Frame.DrawTop)
+    if (Frame.drawTop)
         canvas->fillRect({left, top, right, top + 1});
-    if (Frame.DrawBottom)
+    if (Frame.drawBottom)
         canvas->fillRect({left, bottom - 1, right, bottom});
-    if (Frame.DrawLeft)
+    if (Frame.drawLeft)
         canvas->fillRect({left, top, left + 1, bottom});
-    if (Frame.DrawRight)
+    if (Frame.drawRight)
         canvas->fillRect({right - 1, top, right, bottom});
 }

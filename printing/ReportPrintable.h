@@ -15,10 +15,10 @@ struct PrintableSize {
 
 // Which sides of a control get an outline when printed.
 struct FrameSides {
-    bool DrawTop = false;
-    bool DrawBottom = false;
-    bool DrawLeft = false;
-    bool DrawRight = false;
+    bool drawTop = false;
+    bool drawBottom = false;
+    bool drawLeft = false;
+    bool drawRight = false;
 };
 
 // A control of a report that prints itself on the report's printer canvas.

@@ -96,11 +96,8 @@ int main(int argc, char** argv)
     // Enregistrer runs them once the dialog is confirmed.
     const auto exportTwelve = [&]() {
         window.Image20Click();
-        window.fillSlots(12);
-        window.PReport1.setFileName(pdfPath.toStdString());
-        window.PReport1.BeginDoc();
-        window.PReport1.Print(&window.PRPage1);
-        window.PReport1.EndDoc();
+        window.exportPage.fillSlots(window.Image2->Picture(), 12);
+        window.exportPage.write(pdfPath.toStdString());
     };
 
     // Peak memory of a first export, in a fresh process, beyond the source

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         std::printf("%-28s %6d %12.0f %12lld\n", "PDF file", count, fileMs, QFileInfo(file).size());
 
         if (printer) {
-            const double cupsMs = bestOf(3, [&] { report.Print(); });
+            const double cupsMs = bestOf(3, [&] { printOnDefaultPrinter(report); });
             std::printf("%-28s %6d %12.0f %12s\n", "default printer (hand-over)", count, cupsMs, "-");
         }
 

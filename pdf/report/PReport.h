@@ -27,7 +27,7 @@ public:
 // The report layer's front of an outline entry; the document's entry owns it.
 class TPROutlineEntry : public PdfOutlineReference {
 public:
-    TPdfOutlineEntry* Entry() const { return entry_; }
+    TPdfOutlineEntry* entry() const { return entry_; }
 
 protected:
     explicit TPROutlineEntry(TPdfOutlineEntry* entry) : entry_(entry) {}

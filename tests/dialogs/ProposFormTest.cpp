@@ -151,7 +151,7 @@ void ProposFormTest::faderStopsWhenHidden()
 
 void ProposFormTest::dialogFaderSettings()
 {
-    TTextFader* fader = form_->TextFader1;
+    TTextFader* fader = form_->textFader1;
     QCOMPARE(fader->geometry(), QRect(26, 88, 349, 25));
     QCOMPARE(fader->lines().size(), 9);
     QCOMPARE(fader->lineDelay(), 1250);
@@ -251,15 +251,15 @@ void ProposFormTest::linkClickOpensItsAddress()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
     form_->show();
-    QTest::mouseClick(form_->AsUrlLabelSite, Qt::LeftButton, {}, QPoint(10, 9));
-    QTest::mouseClick(form_->AsUrlLabelEmail, Qt::LeftButton, {}, QPoint(10, 9));
+    QTest::mouseClick(form_->asUrlLabelSite, Qt::LeftButton, {}, QPoint(10, 9));
+    QTest::mouseClick(form_->asUrlLabelEmail, Qt::LeftButton, {}, QPoint(10, 9));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     form_->hide();
     QCOMPARE(recorder.opened.size(), 2);
     QCOMPARE(recorder.opened[0].scheme(), QStringLiteral("https"));
     QCOMPARE(recorder.opened[1].scheme(), QStringLiteral("mailto"));
-    QCOMPARE(recorder.opened[1].path(), form_->AsUrlLabelEmail->text());
+    QCOMPARE(recorder.opened[1].path(), form_->asUrlLabelEmail->text());
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/PrincipalFormBis.h"
+#include "app/SaveProposal.h"
 #include "app/WindowSet.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
@@ -220,6 +221,7 @@ void ExportWindowTest::init()
     window()->Image1->setPicture(nullptr);
     window()->Image2->setPicture(nullptr);
     windows().PrincipalForm->OpenDialogJPG.fileName = folder_.filePath(QStringLiteral("photos/vacances.jpeg"));
+    window()->setCurrentFileName(windows().PrincipalForm->OpenDialogJPG.fileName);
     QDir(folder_.path()).mkpath(QStringLiteral("photos"));
 }
 
@@ -291,14 +293,14 @@ void ExportWindowTest::layout()
 void ExportWindowTest::reportPage()
 {
     TPrincipalFormBis* w = window();
-    QCOMPARE(w->PRPage1.Width(), 794);
-    QCOMPARE(w->PRPage1.Height(), 1123);
-    QCOMPARE(w->PRPage1.MarginTop(), 32);
-    QCOMPARE(w->PRGridPanel1.boundsRect(), (Rect{33, 33, 761, 1090}));
-    QCOMPARE(w->PRGridPanel1.ColCount(), 1);
-    QCOMPARE(w->PRGridPanel1.RowCount(), 1);
-    for (int k = 1; k <= TPrincipalFormBis::kSlotCount; ++k) {
-        TPRJpegImage* slot = w->PRJpegImage(k);
+    QCOMPARE(w->exportPage.PRPage1.Width(), 794);
+    QCOMPARE(w->exportPage.PRPage1.Height(), 1123);
+    QCOMPARE(w->exportPage.PRPage1.MarginTop(), 32);
+    QCOMPARE(w->exportPage.PRGridPanel1.boundsRect(), (Rect{33, 33, 761, 1090}));
+    QCOMPARE(w->exportPage.PRGridPanel1.ColCount(), 1);
+    QCOMPARE(w->exportPage.PRGridPanel1.RowCount(), 1);
+    for (int k = 1; k <= ExportPage::kSlotCount; ++k) {
+        TPRJpegImage* slot = w->exportPage.PRJpegImage(k);
         QCOMPARE(QString::fromStdString(slot->Name()), QStringLiteral("PRJpegImage%1").arg(k));
         QCOMPARE(slot->left(), 20 + 235 * ((k - 1) % 3));
         QCOMPARE(slot->top(), 48 + 240 * ((k - 1) / 3));
@@ -306,12 +308,12 @@ void ExportWindowTest::reportPage()
         QCOMPARE(slot->Height(), 217);
         QVERIFY(!slot->SharedImage());
         QVERIFY(slot->Stretch());
-        QCOMPARE(slot->Parent(), w->PRGridPanel1.childPanel());
+        QCOMPARE(slot->Parent(), w->exportPage.PRGridPanel1.childPanel());
     }
-    QCOMPARE(w->PReport1.FileName(), std::string("default.pdf"));
-    QCOMPARE(w->PReport1.CreationDate(), 40062.9296554977);
-    QVERIFY(!w->PReport1.UseOutlines());
-    QVERIFY(w->PReport1.ViewerPreference().empty());
+    QCOMPARE(w->exportPage.PReport1.FileName(), std::string("default.pdf"));
+    QCOMPARE(w->exportPage.PReport1.CreationDate(), 40062.9296554977);
+    QVERIFY(!w->exportPage.PReport1.UseOutlines());
+    QVERIFY(w->exportPage.PReport1.ViewerPreference().empty());
 }
 
 void ExportWindowTest::activationResetsSliders()
@@ -385,9 +387,11 @@ void ExportWindowTest::multiplierOpensTheWindow()
     const Picture source = patternPicture(64, 48);
     principal->Image1->setPicture(&source);
     bool seen = false;
+    principal->OpenDialogJPG.fileName = folder_.filePath(QStringLiteral("photos/plage.jpg"));
     whenModalShown([&](QWidget* dialog) {
         seen = dialog == window();
         QCOMPARE(window()->Image1->Picture().width(), 64);
+        QCOMPARE(window()->currentFileName(), folder_.filePath(QStringLiteral("photos/plage.jpg")));
         QCOMPARE(window()->TrackBarPRINT->position(), 6);
         QVERIFY(!window()->Image2->Picture().hasGraphic());
         dialog->close();
@@ -454,8 +458,8 @@ void ExportWindowTest::proposedNames()
     QFETCH(QString, file);
     QFETCH(QString, folder);
     QFETCH(QString, name);
-    QCOMPARE(exportFolder(file), folder);
-    QCOMPARE(exportPdfName(file), name);
+    QCOMPARE(proposedFolder(file), folder);
+    QCOMPARE(proposedName(file, QStringLiteral(".pdf")), name);
 }
 
 void ExportWindowTest::exportCopies_data()
@@ -484,8 +488,8 @@ void ExportWindowTest::exportCopies()
     QCOMPARE(seen.folder, folder_.filePath(QStringLiteral("photos")));
     QCOMPARE(seen.title, QStringLiteral(" Exporter les images en PDF"));
     QCOMPARE(seen.topLeft, w->frameGeometry().topLeft() + QPoint(91, 40));
-    QCOMPARE(QString::fromStdString(w->PReport1.FileName()), target);
-    QVERIFY(!w->PReport1.hasDocument());
+    QCOMPARE(QString::fromStdString(w->exportPage.PReport1.FileName()), target);
+    QVERIFY(!w->exportPage.PReport1.hasDocument());
 
     QByteArray out;
     QCOMPARE(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out), 0);
@@ -576,7 +580,7 @@ void ExportWindowTest::cancelWritesNothingButFillsSlots()
     QCOMPARE(QDir(folder_.filePath(QStringLiteral("photos"))).entryList(QDir::Files), before);
     const auto* result = dynamic_cast<const TJPEGImage*>(w->Image2->Picture().graphic());
     for (int k = 1; k <= 12; ++k) {
-        const auto* slot = dynamic_cast<const TJPEGImage*>(w->PRJpegImage(k)->Picture().graphic());
+        const auto* slot = dynamic_cast<const TJPEGImage*>(w->exportPage.PRJpegImage(k)->Picture().graphic());
         QCOMPARE(slot != nullptr, k <= 4);
         if (slot)
             QCOMPARE(slot->data(), result->data());  // one shared coded-data holder

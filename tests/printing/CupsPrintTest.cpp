@@ -3,6 +3,7 @@
 // no scheduler to reach, printing does nothing and says nothing.
 #include "PrintTestSupport.h"
 
+#include "printing/DefaultPrinter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
 
@@ -95,11 +96,11 @@ void CupsPrintTest::printsThroughCups()
     if (count < 0) {
         TPrintReportImage report;
         report.PrintImage1.setPicture(&picture);
-        report.Print();
+        printOnDefaultPrinter(report);
     } else {
         TPrintReportImagePlus report;
         report.fillSlots(picture, count);
-        report.Print();
+        printOnDefaultPrinter(report);
     }
     const QString pdf = waitForNewPdf(before);
     QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");

@@ -2,6 +2,7 @@
 // a yes. The printing test runs it with no scheduler to reach: it must print
 // nothing and write nothing on either output.
 #include "imaging/Bitmap.h"
+#include "printing/DefaultPrinter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
 
@@ -17,10 +18,10 @@ int main(int argc, char** argv)
 
     TPrintReportImage single;
     single.PrintImage1.setPicture(&picture);
-    single.Print();
+    printOnDefaultPrinter(single);
 
     TPrintReportImagePlus grid;
     grid.fillSlots(picture, 12);
-    grid.Print();
+    printOnDefaultPrinter(grid);
     return 0;
 }

@@ -140,11 +140,11 @@ void SlotLayoutTest::reportSettings()
     TPrintReportImage single(96);
     TPrintReportImagePlus grid(96);
     for (TReport* report : {static_cast<TReport*>(&single), static_cast<TReport*>(&grid)}) {
-        QCOMPARE(report->ReportTitle, QStringLiteral(" Aperçu avant impression"));
+        QCOMPARE(report->reportTitle, QStringLiteral(" Aperçu avant impression"));
         const std::array<long double, 7> measures{100.0L, 2970.0L, 100.0L, 2100.0L, 100.0L, 100.0L, 0.0L};
-        QVERIFY(report->Page.Values == measures);
-        QVERIFY(report->Page.Portrait);
-        QCOMPARE(report->PrinterSettings.Copies, 1);
+        QVERIFY(report->page.values == measures);
+        QVERIFY(report->page.portrait);
+        QCOMPARE(report->printerSettings.copies, 1);
     }
 
     const PrintableSize s = single.PrintImage1.Size();

@@ -269,7 +269,7 @@ TEST_F(ReportDocumentTest, OutlineRootLivesWithTheDocument)
     report.BeginDoc();
     ASSERT_NE(report.OutlineRoot(), nullptr);
     EXPECT_EQ(report.Doc()->GetOutlineRoot()->Reference.get(), report.OutlineRoot());
-    EXPECT_EQ(report.OutlineRoot()->Entry(), report.Doc()->GetOutlineRoot());
+    EXPECT_EQ(report.OutlineRoot()->entry(), report.Doc()->GetOutlineRoot());
     report.Print(&page);
     report.EndDoc();
     EXPECT_EQ(report.OutlineRoot(), nullptr);

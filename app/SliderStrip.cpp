@@ -1,0 +1,49 @@
+#include "app/SliderStrip.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+QLabel* makeLabel(QWidget* panel, const StripLabel& spec)
+{
+    auto* label = new QLabel(QString::fromUtf8(spec.text), panel);
+    label->setObjectName(QString::fromLatin1(spec.name));
+    label->setGeometry(spec.bounds);
+    label->setAlignment(spec.alignment | Qt::AlignTop);
+    if (spec.growsToText)
+        label->adjustSize();
+    return label;
+}
+
+TExTrackBar* makeSlider(QWidget* panel, const StripSlider& spec)
+{
+    auto* slider = new TExTrackBar(QString::fromLatin1(spec.name), 0, spec.maximum, spec.position, spec.tickEvery,
+                                   spec.labelEvery, 10, panel);
+    slider->setGeometry(spec.bounds);
+    return slider;
+}
+
+}  // namespace
+
+SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout)
+{
+    auto* panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(layout.panel);
+    panel->setFocusPolicy(Qt::ClickFocus);
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    colours.setColor(QPalette::WindowText, layout.text);
+    panel->setPalette(colours);
+    panel->setAutoFillBackground(true);
+
+    SliderStrip strip{panel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    strip.compressionTitle = makeLabel(panel, layout.compressionTitle);
+    strip.compressionValue = makeLabel(panel, layout.compressionValue);
+    strip.printTitle = makeLabel(panel, layout.printTitle);
+    strip.printValue = makeLabel(panel, layout.printValue);
+    strip.compress = makeSlider(panel, layout.compress);
+    strip.print = makeSlider(panel, layout.print);
+    return strip;
+}
