@@ -1,28 +1,30 @@
 // The clipboard commands against another program on a real X server: xclip
 // reads what we place and places what we paste.
 
-#include "WindowSetFixture.h"
-
 #include "app/Application.h"
 #include "app/ClipboardExchange.h"
 #include "common/Errors.h"
+#include "fixtures/SampleMetafiles.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Icon.h"
-#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
 #include "imaging/metafile/Metafile.h"
-#include "imaging/readers/PictureReaders.h"
 #include "imaging/RasterGraphic.h"
+#include "imaging/readers/PictureReaders.h"
 #include "imaging/Rendering.h"
-#include "fixtures/SampleMetafiles.h"
+#include "imaging/view/ImageAdapter.h"
+#include "tests/app/WindowSetFixture.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -35,26 +37,15 @@ struct XclipResult {
 // meanwhile, since we may be the owner that has to answer it.
 XclipResult xclip(const QStringList& arguments, const QByteArray& input = {})
 {
-    QProcess process;
-    process.start(QStringLiteral("xclip"), QStringList{"-selection", "clipboard"} + arguments);
-    if (!process.waitForStarted(5000))
-        qFatal("xclip cannot be started");
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    XclipResult result;
-    result.exitCode = process.state() == QProcess::NotRunning ? process.exitCode() : -1;
-    result.output = process.readAllStandardOutput();
-    if (process.state() != QProcess::NotRunning)
-        process.kill();
-    process.waitForFinished(1000);
-    return result;
+    std::vector<std::string> command{"xclip", "-selection", "clipboard"};
+    for (const QString& argument : arguments)
+        command.push_back(argument.toStdString());
+    ToolOptions options;
+    options.input = input.toStdString();
+    options.timeoutMs = 15000;
+    options.whileWaiting = [] { QCoreApplication::processEvents(); };
+    const ToolRun run = runTool(command, options);
+    return {run.exitCode, QByteArray::fromStdString(run.out)};
 }
 
 QStringList clipboardTargets()
@@ -86,21 +77,6 @@ QByteArray pngBytes(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QImage testPattern(QSize size, QImage::Format format = QImage::Format_RGB888)
-{
-    QImage image(size, format);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixelColor(x, y, QColor((x * 37) % 256, (y * 59) % 256, ((x + y) * 11) % 256));
-    return image;
-}
-
-// Pixels compared whatever the formats.
-bool samePixels(const QImage& a, const QImage& b)
-{
-    return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 
 std::unique_ptr<Graphic> graphicOfKind(const QString& kind, const QImage& pixels)
@@ -180,13 +156,13 @@ void ClipboardTest::copyGivesThePanePixels()
 {
     QFETCH(QString, which);
     QFETCH(QString, kind);
-    const QImage pixels = testPattern(QSize(23, 17));
+    const QImage pixels = testPicture(23, 17);
     pane(which)->Picture().setGraphic(graphicOfKind(kind, pixels));
 
     copy(which);
     QVERIFY(clipboardTargets().contains("image/png"));
     const QImage seen = clipboardPng();
-    QVERIFY(samePixels(seen, pixels));
+    QVERIFY_CHECK(sameImage(seen, pixels));
     // Copier leaves the pane as it was.
     QCOMPARE(pane(which)->Picture().width(), 23);
 }
@@ -201,9 +177,9 @@ void ClipboardTest::pasteTakesAnotherProgramsPng_data()
 void ClipboardTest::pasteTakesAnotherProgramsPng()
 {
     QFETCH(QString, which);
-    const QImage pixels = testPattern(QSize(31, 9));
+    const QImage pixels = testPicture(31, 9);
     auto jpeg = std::make_unique<TJPEGImage>();
-    jpeg->assignRaster(testPattern(QSize(4, 4)));
+    jpeg->assignRaster(testPicture(4, 4));
     pane(which)->Picture().setGraphic(std::move(jpeg));
     otherProgramPlaces("image/png", pngBytes(pixels));
     const QString openedBefore = main_->OpenDialogJPG.fileName;
@@ -212,14 +188,14 @@ void ClipboardTest::pasteTakesAnotherProgramsPng()
     const Graphic* graphic = pane(which)->Picture().graphic();
     QVERIFY(graphic);
     QCOMPARE(graphic->kind(), GraphicKind::Bitmap);
-    QVERIFY(samePixels(graphic->toImage(), pixels));
+    QVERIFY_CHECK(sameImage(graphic->toImage(), pixels));
     QCOMPARE(main_->OpenDialogJPG.fileName, openedBefore);
 }
 
 void ClipboardTest::pasteWithTextLeavesThePaneEmpty()
 {
     for (const QString which : {"source", "result"}) {
-        pane(which)->Picture().setGraphic(std::make_unique<Bitmap>(testPattern(QSize(5, 5))));
+        pane(which)->Picture().setGraphic(std::make_unique<Bitmap>(testPicture(5, 5)));
         otherProgramPlaces("UTF8_STRING", "du texte, pas une image");
         paste(which);
         QVERIFY(!pane(which)->Picture().hasGraphic());
@@ -229,12 +205,11 @@ void ClipboardTest::pasteWithTextLeavesThePaneEmpty()
 void ClipboardTest::gifAlsoOffersItsFileBytes()
 {
     const QString path = dir_.filePath(QStringLiteral("motif.gif"));
-    QCOMPARE(QProcess::execute(QStringLiteral("convert"),
-                               {"-size", "6x4", "xc:red", "-fill", "blue", "-draw", "point 1,1", path}),
+    QCOMPARE(runTool({"convert", "-size", "6x4", "xc:red", "-fill", "blue", "-draw", "point 1,1", path.toStdString()})
+                 .exitCode,
              0);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray fileBytes = file.readAll();
+    const QByteArray fileBytes = readFile(path);
+    QVERIFY(!fileBytes.isEmpty());
     main_->Image1->Picture().setGraphic(readPictureFile(path.toStdString()));
     main_->OpenDialogJPG.fileName = path;
 
@@ -287,7 +262,7 @@ void ClipboardTest::metafileNames()
         QVERIFY(!targets.contains(ownType));
         const QImage seen = clipboardPng();
         QCOMPARE(seen.size(), QSize(fixtures::SampleDrawing::kWidth, fixtures::SampleDrawing::kHeight));
-        QVERIFY(samePixels(seen, renderOnWhite(pane(which)->Picture())));
+        QVERIFY_CHECK(sameImage(seen, renderOnWhite(pane(which)->Picture())));
         QCOMPARE(seen.pixelColor(235, 5), QColor(Qt::white));         // white where nothing is drawn
         QCOMPARE(seen.pixelColor(40, 35), fixtures::SampleDrawing::red());
     } else {
@@ -301,17 +276,13 @@ void ClipboardTest::metafileNames()
 
 void ClipboardTest::iconFailsAfterTheClipboardWasEmptied()
 {
-    QImage pixels = testPattern(QSize(16, 16), QImage::Format_ARGB32);
+    QImage pixels = testPicture(16, 16).convertToFormat(QImage::Format_ARGB32);
     for (const QString which : {"source", "result"}) {
         for (const bool cutting : {false, true}) {
             pane(which)->Picture().setGraphic(std::make_unique<Icon>(pixels));
             otherProgramPlaces("UTF8_STRING", "avant");
-            try {
-                cutting ? cut(which) : copy(which);
-                QFAIL("an icon went to the clipboard");
-            } catch (const EClipboardException& error) {
-                QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Le Presse-papiers ne supporte pas les icônes"));
-            }
+            QVERIFY_CHECK(expectError<EClipboardException>([&] { cutting ? cut(which) : copy(which); },
+                                                            "Le Presse-papiers ne supporte pas les icônes"));
             QTRY_VERIFY(clipboardTargets().isEmpty());
             // The error ended Couper before it emptied the pane.
             QVERIFY(pane(which)->Picture().hasGraphic());
@@ -345,7 +316,7 @@ void ClipboardTest::cutThenPasteRestoresAnEqualRaster()
 {
     QFETCH(QString, which);
     QFETCH(QString, kind);
-    const QImage pixels = testPattern(QSize(40, 25));
+    const QImage pixels = testPicture(40, 25);
     pane(which)->Picture().setGraphic(graphicOfKind(kind, pixels));
 
     cut(which);
@@ -354,14 +325,14 @@ void ClipboardTest::cutThenPasteRestoresAnEqualRaster()
     const Graphic* graphic = pane(which)->Picture().graphic();
     QVERIFY(graphic);
     QCOMPARE(graphic->kind(), GraphicKind::Bitmap);  // a JPEG picture comes back as a raster
-    QVERIFY(samePixels(graphic->toImage(), pixels));
+    QVERIFY_CHECK(sameImage(graphic->toImage(), pixels));
 
     // What one pane placed, the other pane takes.
     const QString other = which == "source" ? "result" : "source";
     copy(which);
     paste(other);
     QVERIFY(pane(other)->Picture().hasGraphic());
-    QVERIFY(samePixels(pane(other)->Picture().graphic()->toImage(), pixels));
+    QVERIFY_CHECK(sameImage(pane(other)->Picture().graphic()->toImage(), pixels));
 }
 
 int main(int argc, char** argv)

@@ -3,7 +3,7 @@
 #include "app/CommandGuard.h"
 #include "app/Confirmation.h"
 #include "common/Errors.h"
-#include "tests/support/ModalHelper.h"
+#include "tests/support/ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,36 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <stdexcept>
-
-namespace {
-
-struct ShownBox {
-    bool shown = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
-
-// Answers the next message box with its first button and remembers what it showed.
-void answerNextBox(ShownBox& seen, const QString& button = QString(), int timeoutMs = 10000)
-{
-    whenModalShown([&seen, button](QWidget* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        seen.shown = true;
-        seen.caption = dialog->windowTitle();
-        if (box) {
-            seen.text = box->text();
-            seen.icon = box->icon();
-            for (QAbstractButton* b : box->buttons())
-                seen.buttons << b->text();
-        }
-        if (button.isEmpty() || !clickDialogButton(dialog, button))
-            dialog->close();
-    }, timeoutMs);
-}
-
-}  // namespace
 
 class CommandGuardTest : public QObject {
     Q_OBJECT
@@ -97,8 +67,8 @@ void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn()
 {
     QFETCH(int, kind);
     QFETCH(QString, shown);
-    ShownBox seen;
-    answerNextBox(seen, QStringLiteral("OK"));
+    auto seen = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(seen, QStringLiteral("OK"));
     bool after = false;
     runCommand([&]() {
         if (kind == 0)
@@ -108,12 +78,12 @@ void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn()
         throw std::out_of_range("vector");
         after = true;
     });
-    QVERIFY(seen.shown);
+    QVERIFY(seen->shown);
     QVERIFY(!after);
-    QCOMPARE(seen.caption, QStringLiteral("CORVELUNE 1.2"));
-    QCOMPARE(seen.text, shown);
-    QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen->caption, QStringLiteral("CORVELUNE 1.2"));
+    QCOMPARE(seen->text, shown);
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seen->buttons, QStringList{QStringLiteral("OK")});
 
     bool ranNext = false;
     runCommand([&]() { ranNext = true; });
@@ -122,15 +92,14 @@ void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn()
 
 void CommandGuardTest::abortShowsNothing()
 {
-    ShownBox seen;
-    answerNextBox(seen, QString(), 300);
+    const auto shown = watchForModal(300);
     bool after = false;
     runCommand([&]() {
         throw EAbort();
         after = true;
     });
-    QTest::qWait(500);  // the helper gives up meanwhile
-    QVERIFY(!seen.shown);
+    QTest::qWait(500);  // the watch ends meanwhile
+    QVERIFY(!*shown);
     QVERIFY(!after);
 }
 
@@ -138,11 +107,11 @@ void CommandGuardTest::errorFromABoundSignal()
 {
     QPushButton button;
     bindCommand(&button, &QPushButton::clicked, &button, []() { throw EInvalidOperation("Opération impossible"); });
-    ShownBox seen;
-    answerNextBox(seen, QStringLiteral("OK"));
+    auto seen = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(seen, QStringLiteral("OK"));
     button.click();
-    QVERIFY(seen.shown);
-    QCOMPARE(seen.text, QStringLiteral("Opération impossible."));
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->text, QStringLiteral("Opération impossible."));
 }
 
 void CommandGuardTest::centredOver_data()
@@ -185,34 +154,18 @@ void CommandGuardTest::confirmationAnswers()
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
 
-    ShownBox seen;
-    QRect boxFrame;
-    whenModalShown([&](QWidget* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        seen.shown = true;
-        seen.caption = box->windowTitle();
-        seen.icon = box->icon();
-        seen.text = box->text();
-        for (QAbstractButton* b : box->buttons())
-            seen.buttons << b->text();
-        boxFrame = box->frameGeometry();
-        if (answer == "Return" || answer == "Escape")
-            QTest::keyClick(box, answer == "Return" ? Qt::Key_Return : Qt::Key_Escape);
-        else if (answer == "close")
-            box->close();
-        else
-            clickDialogButton(box, answer);
-    });
+    auto seen = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(seen, answer);
     const auto result = askConfirmation(&owner, QStringLiteral("Vraiment ?  "), QMessageBox::Question,
                                         QMessageBox::Yes | QMessageBox::No);
-    QVERIFY(seen.shown);
+    QVERIFY(seen->shown);
     QCOMPARE(int(result), expected);
-    QCOMPARE(seen.caption, QStringLiteral("Confirmation"));
-    QCOMPARE(seen.icon, QMessageBox::Question);
-    QCOMPARE(seen.text, QStringLiteral("Vraiment ?  "));
-    seen.buttons.sort();
-    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
-    QCOMPARE(boxFrame.topLeft(), ::centredOver(owner.frameGeometry(), boxFrame.size()));
+    QCOMPARE(seen->caption, QStringLiteral("Confirmation"));
+    QCOMPARE(seen->icon, QMessageBox::Question);
+    QCOMPARE(seen->text, QStringLiteral("Vraiment ?  "));
+    seen->buttons.sort();
+    QCOMPARE(seen->buttons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+    QCOMPARE(seen->frame.topLeft(), ::centredOver(owner.frameGeometry(), seen->frame.size()));
 }
 
 void CommandGuardTest::qtDialogsSpeakFrench()
@@ -227,4 +180,4 @@ void CommandGuardTest::qtDialogsSpeakFrench()
 }
 
 QTEST_MAIN(CommandGuardTest)
-#include "test_command_guard.moc"
+#include "CommandGuardTest.moc"

@@ -5,145 +5,31 @@
 #include "app/PrincipalFormBis.h"
 #include "app/WindowSet.h"
 #include "common/Errors.h"
-#include "imaging/Bitmap.h"
-#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
-#include "tests/support/ModalHelper.h"
+#include "imaging/view/ImageAdapter.h"
+#include "tests/app/WindowSetFixture.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 namespace {
-
-// A picture with some detail, so that the JPEG data depends on the quality.
-Picture patternPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256));
-    Picture picture;
-    picture.setGraphic(std::make_unique<Bitmap>(image));
-    return picture;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return -1;
-    if (output)
-        *output = process.readAllStandardOutput() + process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// What cjpeg makes of the rendered pixels at this quality.
-QByteArray cjpegBytes(const Picture& source, int quality, const QString& folder)
-{
-    const QImage pixels = renderOnWhite(source).convertToFormat(QImage::Format_RGB888);
-    const QString ppm = folder + QStringLiteral("/oracle.ppm");
-    QFile file(ppm);
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("P6\n%1 %2\n255\n").arg(pixels.width()).arg(pixels.height()).toLatin1());
-    for (int y = 0; y < pixels.height(); ++y)
-        file.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 3);
-    file.close();
-    QProcess process;
-    process.start(QStringLiteral("cjpeg"), {QStringLiteral("-dct"), QStringLiteral("float"), QStringLiteral("-baseline"),
-                                           QStringLiteral("-quality"), QString::number(quality), ppm});
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput();
-}
-
-// Answers the next save dialog with a path, noting what it proposed.
-struct DialogSeen {
-    QString proposedName;
-    QString folder;
-    QString title;
-    QPoint topLeft;
-    bool shown = false;
-};
-
-void answerSaveDialog(const QString& path, DialogSeen* seen = nullptr, int timeoutMs = 10000)
-{
-    whenModalShown([path, seen](QWidget* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (seen) {
-            seen->shown = true;
-            seen->proposedName = edit ? edit->text() : QString();
-            if (auto* fileDialog = qobject_cast<QFileDialog*>(dialog))
-                seen->folder = fileDialog->directory().absolutePath();
-            seen->title = dialog->windowTitle();
-            seen->topLeft = dialog->frameGeometry().topLeft();
-        }
-        if (path.isEmpty() || !edit) {
-            dialog->close();
-            return;
-        }
-        edit->setText(path);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }, timeoutMs);
-}
-
-// Says yes to the next message box, once it is up over the file dialog.
-void answerYesToQuestion(int triesLeft = 250)
-{
-    QTimer::singleShot(20, [triesLeft]() {
-        if (auto* question = qobject_cast<QMessageBox*>(activeModal())) {
-            if (!clickDialogButton(question, QStringLiteral("&Oui")))
-                clickDialogButton(question, QStringLiteral("&Yes"));
-        } else if (triesLeft > 0) {
-            answerYesToQuestion(triesLeft - 1);
-        }
-    });
-}
-
-// A folder nobody may write into, root included.
-class LockedFolder {
-public:
-    explicit LockedFolder(const QString& path) : path_(path)
-    {
-        if (geteuid() == 0)
-            locked_ = run(QStringLiteral("chattr"), {QStringLiteral("+i"), path_}) == 0;
-        else
-            locked_ = QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
-    }
-    ~LockedFolder()
-    {
-        if (geteuid() == 0)
-            run(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool locked() const { return locked_; }
-
-private:
-    QString path_;
-    bool locked_ = false;
-};
 
 struct DrawnImage {
     QString name;
@@ -197,7 +83,7 @@ private slots:
 
 private:
     TPrincipalFormBis* window() const { return windows().PrincipalFormBis; }
-    void exportTo(const QString& path, DialogSeen* seen = nullptr);
+    void exportTo(const QString& path, std::shared_ptr<FileDialogSeen> seen = {});
 
     QTemporaryDir folder_;
 };
@@ -223,9 +109,9 @@ void ExportWindowTest::init()
     QDir(folder_.path()).mkpath(QStringLiteral("photos"));
 }
 
-void ExportWindowTest::exportTo(const QString& path, DialogSeen* seen)
+void ExportWindowTest::exportTo(const QString& path, std::shared_ptr<FileDialogSeen> seen)
 {
-    answerSaveDialog(path, seen);
+    answerFileDialog(path, seen);
     window()->Image18Click();
 }
 
@@ -354,7 +240,7 @@ void ExportWindowTest::sliderLabelsAndFocus()
 void ExportWindowTest::closingEmptiesTheResult()
 {
     TPrincipalFormBis* w = window();
-    const Picture source = patternPicture(40, 30);
+    const Picture source = bitmapPicture(testPicture(40, 30));
     w->Image1->setPicture(&source);
     w->show();
     w->Image20Click();
@@ -367,13 +253,13 @@ void ExportWindowTest::closingEmptiesTheResult()
 void ExportWindowTest::rightClickCloses()
 {
     TPrincipalFormBis* w = window();
-    const Picture source = patternPicture(40, 30);
+    const Picture source = bitmapPicture(testPicture(40, 30));
     w->Image1->setPicture(&source);
     for (QPoint at : {QPoint(100, 100), QPoint(500, 200), QPoint(100, 410), QPoint(340, 10)}) {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->Image20Click();
-        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, at);
+        rightClick(w, at);
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!w->Image2->Picture().hasGraphic());
     }
@@ -382,7 +268,7 @@ void ExportWindowTest::rightClickCloses()
 void ExportWindowTest::multiplierOpensTheWindow()
 {
     TPrincipalForm* principal = windows().PrincipalForm;
-    const Picture source = patternPicture(64, 48);
+    const Picture source = bitmapPicture(testPicture(64, 48));
     principal->Image1->setPicture(&source);
     bool seen = false;
     whenModalShown([&](QWidget* dialog) {
@@ -400,7 +286,7 @@ void ExportWindowTest::multiplierOpensTheWindow()
 void ExportWindowTest::convertirMakesAnUnencodedJpeg()
 {
     TPrincipalFormBis* w = window();
-    const Picture source = patternPicture(120, 90);
+    const Picture source = bitmapPicture(testPicture(120, 90));
     w->Image1->setPicture(&source);
     w->show();
     w->TrackBarCOMPRESS->setPosition(37);
@@ -422,13 +308,12 @@ void ExportWindowTest::effacerAndEmptyPanes()
     // No source: Convertir does nothing; no result: Enregistrer opens no dialog.
     w->Image20Click();
     QVERIFY(!w->Image2->Picture().hasGraphic());
-    DialogSeen seen;
-    answerSaveDialog(QString(), &seen, 300);
+    const auto shown = watchForModal(300);
     w->Image18Click();
     QTest::qWait(500);
-    QVERIFY(!seen.shown);
+    QVERIFY(!*shown);
 
-    const Picture source = patternPicture(20, 20);
+    const Picture source = bitmapPicture(testPicture(20, 20));
     w->Image1->setPicture(&source);
     w->Image20Click();
     w->Image8Click();
@@ -469,7 +354,7 @@ void ExportWindowTest::exportCopies()
 {
     QFETCH(int, copies);
     TPrincipalFormBis* w = window();
-    const Picture source = patternPicture(217, 217);
+    const Picture source = bitmapPicture(testPicture(217, 217));
     w->Image1->setPicture(&source);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -477,24 +362,27 @@ void ExportWindowTest::exportCopies()
     w->TrackBarPRINT->setPosition(copies);
 
     const QString target = folder_.filePath(QStringLiteral("photos/export-%1.pdf").arg(copies));
-    DialogSeen seen;
-    exportTo(target, &seen);
-    QVERIFY(seen.shown);
-    QCOMPARE(seen.proposedName, QStringLiteral("vacances.pdf"));
-    QCOMPARE(seen.folder, folder_.filePath(QStringLiteral("photos")));
-    QCOMPARE(seen.title, QStringLiteral(" Exporter les images en PDF"));
-    QCOMPARE(seen.topLeft, w->frameGeometry().topLeft() + QPoint(91, 40));
+    auto seen = std::make_shared<FileDialogSeen>();
+    exportTo(target, seen);
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->name, QStringLiteral("vacances.pdf"));
+    QCOMPARE(seen->folder, folder_.filePath(QStringLiteral("photos")));
+    QCOMPARE(seen->title, QStringLiteral(" Exporter les images en PDF"));
+    QCOMPARE(seen->topLeft, w->frameGeometry().topLeft() + QPoint(91, 40));
     QCOMPARE(QString::fromStdString(w->PReport1.FileName()), target);
     QVERIFY(!w->PReport1.hasDocument());
 
-    QByteArray out;
-    QCOMPARE(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out), 0);
-    QCOMPARE(run(QStringLiteral("pdfinfo"), {target}, &out), 0);
-    QVERIFY2(out.contains("Pages:           1"), out.constData());
-    QVERIFY2(out.contains(" 794 x 1123 pts"), out.constData());
+    // The outside tools read the file, and pdfimages gives back, for each
+    // image, the bytes cjpeg makes at quality 80.
+    const QByteArray expected = oracle::cjpeg(renderOnWhite(source), 80);
+    QVERIFY(!expected.isEmpty());
+    QVERIFY_CHECK(checkPdfFile(target.toStdString(), std::vector<std::string>(copies, expected.toStdString())));
+    QCOMPARE(pdfInfoValue(target, "Pages"), QStringLiteral("1"));
+    QVERIFY2(pdfInfoValue(target, "Page size").startsWith("794 x 1123 pts"), qPrintable(pdfInfoValue(target, "Page size")));
+    QCOMPARE(int(pdfImageList(target.toStdString()).size()), copies);
 
     // One image object per filled slot, in slot order, at the slot's box.
-    const QByteArray pdf = readAll(target);
+    const QByteArray pdf = readFile(target);
     const QList<DrawnImage> images = drawnImages(pdf);
     QCOMPARE(images.size(), copies);
     QSet<QString> names;
@@ -512,23 +400,13 @@ void ExportWindowTest::exportCopies()
         names.insert(image.name);
     }
     QCOMPARE(names.size(), copies);
-
-    // pdfimages gives back, for each image, the bytes cjpeg makes at quality 80.
-    QCOMPARE(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), target}, &out), 0);
-    QCOMPARE(out.count("\n") - 2, copies);
-    const QString prefix = folder_.filePath(QStringLiteral("images-%1").arg(copies));
-    QCOMPARE(run(QStringLiteral("pdfimages"), {QStringLiteral("-j"), target, prefix}, &out), 0);
-    const QByteArray expected = cjpegBytes(source, 80, folder_.path());
-    QVERIFY(!expected.isEmpty());
-    for (int k = 0; k < copies; ++k)
-        QCOMPARE(readAll(QStringLiteral("%1-%2.jpg").arg(prefix).arg(k, 3, 10, QLatin1Char('0'))), expected);
     w->close();
 }
 
 void ExportWindowTest::embeddedBytesFollowTheLastConvertir()
 {
     TPrincipalFormBis* w = window();
-    const Picture source = patternPicture(300, 200);
+    const Picture source = bitmapPicture(testPicture(300, 200));
     w->Image1->setPicture(&source);
     w->show();
     w->TrackBarCOMPRESS->setPosition(5);
@@ -538,11 +416,8 @@ void ExportWindowTest::embeddedBytesFollowTheLastConvertir()
     const QString target = folder_.filePath(QStringLiteral("photos/quality5.pdf"));
     exportTo(target);
 
-    const QString prefix = folder_.filePath(QStringLiteral("q5"));
-    QCOMPARE(run(QStringLiteral("pdfimages"), {QStringLiteral("-j"), target, prefix}), 0);
-    const QByteArray oracle = cjpegBytes(source, 5, folder_.path());
-    QCOMPARE(readAll(prefix + QStringLiteral("-000.jpg")), oracle);
-    QCOMPARE(readAll(prefix + QStringLiteral("-001.jpg")), oracle);
+    const QByteArray oracle = oracle::cjpeg(renderOnWhite(source), 5);
+    QVERIFY_CHECK(checkPdfFile(target.toStdString(), {oracle.toStdString(), oracle.toStdString()}));
 
     // The picture encoded by the program at 5 from the same pixels, as the
     // main window's Enregistrer does, gives the same bytes.
@@ -555,24 +430,23 @@ void ExportWindowTest::embeddedBytesFollowTheLastConvertir()
     // A second export of the same result embeds the same bytes again.
     const QString again = folder_.filePath(QStringLiteral("photos/quality5-again.pdf"));
     exportTo(again);
-    QCOMPARE(run(QStringLiteral("pdfimages"), {QStringLiteral("-j"), again, prefix + QStringLiteral("b")}), 0);
-    QCOMPARE(readAll(prefix + QStringLiteral("b-000.jpg")), oracle);
+    QVERIFY_CHECK(checkPdfFile(again.toStdString(), {oracle.toStdString()}));
     w->close();
 }
 
 void ExportWindowTest::cancelWritesNothingButFillsSlots()
 {
     TPrincipalFormBis* w = window();
-    const Picture source = patternPicture(50, 50);
+    const Picture source = bitmapPicture(testPicture(50, 50));
     w->Image1->setPicture(&source);
     w->show();
     w->Image20Click();
     w->TrackBarPRINT->setPosition(4);
     const QStringList before = QDir(folder_.filePath(QStringLiteral("photos"))).entryList(QDir::Files);
-    DialogSeen seen;
-    answerSaveDialog(QString(), &seen);
+    auto seen = std::make_shared<FileDialogSeen>();
+    answerFileDialog(QString(), seen);
     w->Image18Click();
-    QVERIFY(seen.shown);
+    QVERIFY(seen->shown);
     QCOMPARE(QDir(folder_.filePath(QStringLiteral("photos"))).entryList(QDir::Files), before);
     const auto* result = dynamic_cast<const TJPEGImage*>(w->Image2->Picture().graphic());
     for (int k = 1; k <= 12; ++k) {
@@ -587,37 +461,26 @@ void ExportWindowTest::cancelWritesNothingButFillsSlots()
 void ExportWindowTest::failedWriteLeavesTheOldFile()
 {
     TPrincipalFormBis* w = window();
-    const Picture source = patternPicture(50, 50);
+    const Picture source = bitmapPicture(testPicture(50, 50));
     w->Image1->setPicture(&source);
     w->show();
     w->Image20Click();
 
     QDir(folder_.path()).mkpath(QStringLiteral("locked"));
     const QString target = folder_.filePath(QStringLiteral("locked/old.pdf"));
-    {
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old content");
-    }
-    LockedFolder lock(folder_.filePath(QStringLiteral("locked")));
-    if (!lock.locked() || QFile(folder_.filePath(QStringLiteral("locked/probe"))).open(QIODevice::WriteOnly))
+    writeFile(target, "old content");
+    const LockedFolder lock(folder_.filePath(QStringLiteral("locked")).toStdString());
+    if (!lock.locked())
         QSKIP("the folder cannot be locked here");
 
     // The dialog asks before replacing the file: say yes.
-    whenModalShown([target](QWidget* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        edit->setText(target);
-        answerYesToQuestion();  // the question runs inside the key press
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-    QString message;
-    try {
-        w->Image18Click();
-    } catch (const EFCreateError& error) {
-        message = QString::fromStdString(error.message());
-    }
-    QCOMPARE(message, QStringLiteral("Impossible de créer le fichier ") + target);
-    QCOMPARE(readAll(target), QByteArray("old content"));
+    answerFileDialog(target);
+    auto question = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(question, "&Oui");
+    QVERIFY_CHECK(expectError<EFCreateError>([w] { w->Image18Click(); },
+                                             "Impossible de créer le fichier " + target.toStdString()));
+    QVERIFY(question->shown);
+    QCOMPARE(readFile(target), QByteArray("old content"));
     QCOMPARE(QDir(folder_.filePath(QStringLiteral("locked"))).entryList(QDir::Files), QStringList{"old.pdf"});
     w->close();
 }

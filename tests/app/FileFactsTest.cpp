@@ -1,5 +1,8 @@
 #include "app/FileFacts.h"
 #include "common/Errors.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QLocale>
@@ -21,18 +24,9 @@ private slots:
     void missingFile();
 
 private:
-    QString makeFile(const QString& name, qint64 size);
+    QString tempPath(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
-
-QString FileFactsTest::makeFile(const QString& name, qint64 size)
-{
-    const QString path = dir_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-        qFatal("cannot make %s", qPrintable(path));
-    return path;
-}
 
 void FileFactsTest::namesAndFormats_data()
 {
@@ -91,7 +85,7 @@ void FileFactsTest::sizes_data()
 void FileFactsTest::sizes()
 {
     QFETCH(qint64, size);
-    const QString path = makeFile(QStringLiteral("size-%1.jpg").arg(size), size);
+    const QString path = makeSizedFile(tempPath(QStringLiteral("size-%1.jpg").arg(size)), size);
     QCOMPARE(FileSizeOf(path), size);
     QCOMPARE(fileFactsOf(path, QSize(1, 1)).size, size);
     QFile::remove(path);
@@ -116,7 +110,7 @@ void FileFactsTest::modificationDates_data()
 void FileFactsTest::modificationDates()
 {
     QFETCH(QDateTime, moment);
-    const QString path = makeFile(QStringLiteral("dated.jpg"), 10);
+    const QString path = makeSizedFile(tempPath(QStringLiteral("dated.jpg")), 10);
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -132,17 +126,13 @@ void FileFactsTest::modificationDates()
 
 void FileFactsTest::missingFile()
 {
-    const QString path = dir_.filePath(QStringLiteral("gone.jpg"));
+    const QString path = tempPath(QStringLiteral("gone.jpg"));
     QCOMPARE(FileSizeOf(path), qint64(0));
     const FileFacts facts = fileFactsOf(path, QSize(5, 5));
     QCOMPARE(facts.size, qint64(0));
     QVERIFY(!facts.modified.has_value());
-    try {
-        dateLabelText(facts);
-        QFAIL("the date of a missing file was read");
-    } catch (const EConvertError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Argument incorrect pour l'encodage de date"));
-    }
+    QVERIFY_CHECK(expectError<EConvertError>([&] { dateLabelText(facts); },
+                                             "Argument incorrect pour l'encodage de date"));
     QVERIFY_THROWS_EXCEPTION(EConvertError, FileModifiedDate(path));
 }
 

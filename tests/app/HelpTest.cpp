@@ -1,11 +1,10 @@
 // The help: F1 in the main window, the help icon, the pages beside the
 // program, and the help windows closed when the program ends.
 
-#include "WindowSetFixture.h"
-
 #include "app/Application.h"
 #include "app/HelpComponent.h"
 #include "app/HelpViewer.h"
+#include "tests/app/WindowSetFixture.h"
 #include "widgets/ClickableIcon.h"
 
 #include <QApplication>

@@ -1,15 +1,17 @@
-#include "WindowSetFixture.h"
-
 #include "app/Application.h"
 #include "app/InformationForm.h"
 #include "common/Errors.h"
-#include "imaging/Bitmap.h"
 #include "imaging/view/ImageAdapter.h"
-#include "tests/support/ModalHelper.h"
+#include "tests/app/WindowSetFixture.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 #include "widgets/ClickableIcon.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -45,7 +47,6 @@ private slots:
     void sourcePaneClickAndIconShowTheSame();
 
 private:
-    QString makeFile(const QString& name, qint64 size);
     void setSource(const QSize& size, const QString& fileName);
     // Runs Informer; while the dialog is shown, records its labels and
     // position and closes it with a right click at `at`.
@@ -71,20 +72,9 @@ void InformationFormTest::cleanup()
     destroyWindowSet();
 }
 
-QString InformationFormTest::makeFile(const QString& name, qint64 size)
-{
-    const QString path = dir_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-        qFatal("cannot make %s", qPrintable(path));
-    return path;
-}
-
 void InformationFormTest::setSource(const QSize& size, const QString& fileName)
 {
-    QImage image(size, QImage::Format_RGB888);
-    image.fill(Qt::darkCyan);
-    main_->Image1->Picture().setGraphic(std::make_unique<Bitmap>(size.isEmpty() ? QImage() : image));
+    main_->Image1->Picture() = size.isEmpty() ? bitmapPicture(QImage()) : solidPicture(size.width(), size.height(), Qt::darkCyan);
     main_->OpenDialogJPG.fileName = fileName;
 }
 
@@ -104,7 +94,7 @@ bool InformationFormTest::runInformer(QPoint at)
 
 void InformationFormTest::informerFillsAndShowsTheDialog()
 {
-    const QString path = makeFile(QStringLiteral("photo.JPG"), 1234567);
+    const QString path = makeSizedFile(dir_.filePath(QStringLiteral("photo.JPG")), 1234567);
     setSource(QSize(40, 30), path);
     main_->Panel1->clearFocus();
     QVERIFY(main_->focusWidget() != main_->Panel1);
@@ -139,7 +129,7 @@ void InformationFormTest::formatLabelKeptWhenNoRowMatches()
     QFETCH(QStringList, names);
     QFETCH(QStringList, formats);
     for (int i = 0; i < names.size(); ++i) {
-        setSource(QSize(8, 8), makeFile(names[i], i));
+        setSource(QSize(8, 8), makeSizedFile(dir_.filePath(names[i]), i));
         QVERIFY(runInformer());
         QCOMPARE(shownLabels_.at(0), names[i]);
         QCOMPARE(shownLabels_.at(2), formats[i]);
@@ -149,7 +139,7 @@ void InformationFormTest::formatLabelKeptWhenNoRowMatches()
 
 void InformationFormTest::contentsAndPlaceKeptBetweenShowings()
 {
-    setSource(QSize(64, 48), makeFile(QStringLiteral("vacances.png"), 321));
+    setSource(QSize(64, 48), makeSizedFile(dir_.filePath(QStringLiteral("vacances.png")), 321));
     whenModalShown([&](QWidget* dialog) {
         dialog->move(100, 120);
         rightClick(dialog, {150, 150});  // on the picture pane
@@ -174,7 +164,7 @@ void InformationFormTest::contentsAndPlaceKeptBetweenShowings()
     QCOMPARE(form_->Image1->Picture().width(), 64);
 
     // A second Informer comes back at the same place.
-    setSource(QSize(5, 6), makeFile(QStringLiteral("x.gif"), 7));
+    setSource(QSize(5, 6), makeSizedFile(dir_.filePath(QStringLiteral("x.gif")), 7));
     QVERIFY(runInformer());
     QCOMPARE(shownAt_, QPoint(100, 120));
     QCOMPARE(shownLabels_.at(2), QStringLiteral("Compuserve Graphical"));
@@ -182,7 +172,7 @@ void InformationFormTest::contentsAndPlaceKeptBetweenShowings()
 
 void InformationFormTest::pictureZeroPixelsWide()
 {
-    setSource(QSize(0, 0), makeFile(QStringLiteral("vide.bmp"), 0));
+    setSource(QSize(0, 0), makeSizedFile(dir_.filePath(QStringLiteral("vide.bmp")), 0));
     QVERIFY(runInformer());
     QCOMPARE(shownLabels_.at(4), QStringLiteral("0 pixels"));
     QCOMPARE(shownLabels_.at(5), QStringLiteral("0 pixels"));
@@ -192,19 +182,11 @@ void InformationFormTest::pictureZeroPixelsWide()
 void InformationFormTest::missingFileFailsAfterTheEarlierLabels()
 {
     setSource(QSize(12, 34), dir_.filePath(QStringLiteral("parti.jpg")));
-    bool shown = false;
-    whenModalShown([&](QWidget* dialog) {
-        shown = true;
-        rightClick(dialog, {150, 150});
-    }, 500);
-    try {
-        main_->Image29Click();
-        QFAIL("Informer succeeded on a missing file");
-    } catch (const EConvertError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Argument incorrect pour l'encodage de date"));
-    }
+    const auto shown = watchForModal(500);
+    QVERIFY_CHECK(expectError<EConvertError>([this] { main_->Image29Click(); },
+                                             "Argument incorrect pour l'encodage de date"));
     QTest::qWait(600);
-    QVERIFY(!shown);
+    QVERIFY(!*shown);
     // Name, folder, height, width and size were written; format (not in the
     // table) and date were not.
     QCOMPARE(labelTexts(*form_), (QStringList{"parti.jpg", dir_.path(), "File Interchange Format", "Date",
@@ -223,24 +205,20 @@ void InformationFormTest::nothingWithoutPictureOrFileName()
 {
     QFETCH(bool, picture);
     QFETCH(bool, fileName);
-    setSource(QSize(10, 10), fileName ? makeFile(QStringLiteral("a.jpg"), 3) : QString());
+    setSource(QSize(10, 10), fileName ? makeSizedFile(dir_.filePath(QStringLiteral("a.jpg")), 3) : QString());
     if (!picture)
         main_->Image1->setPicture(nullptr);
-    bool shown = false;
-    whenModalShown([&](QWidget* dialog) {
-        shown = true;
-        rightClick(dialog, {150, 150});
-    }, 500);
+    const auto shown = watchForModal(500);
     main_->Image29Click();
     QTest::qWait(600);
-    QVERIFY(!shown);
+    QVERIFY(!*shown);
     QCOMPARE(labelTexts(*form_), kInitialTexts);
     QVERIFY(!form_->Image1->Picture().hasGraphic());
 }
 
 void InformationFormTest::sourcePaneClickAndIconShowTheSame()
 {
-    setSource(QSize(20, 10), makeFile(QStringLiteral("clic.tif"), 99));
+    setSource(QSize(20, 10), makeSizedFile(dir_.filePath(QStringLiteral("clic.tif")), 99));
     QStringList byIcon;
     QStringList byPane;
     for (QWidget* target : {static_cast<QWidget*>(main_->Image29), static_cast<QWidget*>(main_->Image1)}) {

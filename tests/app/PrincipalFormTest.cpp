@@ -4,9 +4,10 @@
 #include "app/PrincipalForm.h"
 #include "app/PrincipalFormBis.h"
 #include "app/WindowSet.h"
-#include "imaging/Bitmap.h"
 #include "imaging/view/ImageAdapter.h"
-#include "tests/support/ModalHelper.h"
+#include "tests/app/WindowSetFixture.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/TestPictures.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 
@@ -20,11 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-TPrincipalForm* form()
-{
-    return windows().PrincipalForm;
-}
 
 // Runs the event loop until the program is told to end, or gives up after
 // limitMs; returns whether it was told to end.
@@ -42,13 +38,6 @@ bool loopEnds(int limitMs)
     return !gaveUp;
 }
 
-void showForm()
-{
-    form()->show();
-    form()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form()));
-}
-
 }  // namespace
 
 class PrincipalFormTest : public QObject {
@@ -57,7 +46,7 @@ class PrincipalFormTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase() { destroyWindowSet(); }
-    void init() { showForm(); }
+    void init() { showActive(mainForm()); }
 
     void window();
     void icons_data();
@@ -82,12 +71,12 @@ void PrincipalFormTest::initTestCase()
 {
     setupApplication(*qApp);
     createWindowSet();
-    QVERIFY(form());
+    QVERIFY(mainForm());
 }
 
 void PrincipalFormTest::window()
 {
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     QCOMPARE(f->windowTitle(), QStringLiteral("CORVELUNE (Version 1.2)"));
     QCOMPARE(f->size(), QSize(770, 568));
     QCOMPARE(f->minimumSize(), QSize(770, 568));
@@ -159,19 +148,19 @@ void PrincipalFormTest::icons()
     QFETCH(QPoint, position);
     QFETCH(QString, hint);
     QFETCH(QString, picture);
-    auto* icon = form()->findChild<ClickableIcon*>(name);
+    auto* icon = mainForm()->findChild<ClickableIcon*>(name);
     QVERIFY(icon);
     QCOMPARE(icon->geometry(), QRect(position, QSize(32, 32)));
     QCOMPARE(icon->hint(), hint);
     QVERIFY(icon->toolTip().isEmpty());
     QCOMPARE(icon->resource(), QStringLiteral(":/icons/%1.svg").arg(picture));
     QVERIFY(QFile::exists(icon->resource()));
-    QCOMPARE(form()->findChildren<ClickableIcon*>(Qt::FindDirectChildrenOnly).size(), 20);
+    QCOMPARE(mainForm()->findChildren<ClickableIcon*>(Qt::FindDirectChildrenOnly).size(), 20);
 }
 
 void PrincipalFormTest::sliderStrip()
 {
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     QCOMPARE(f->Panel1->geometry(), QRect(-7, 352, 777, 73));
     QCOMPARE(f->LabelCOMPRESSION->geometry(), QRect(314, 8, 60, 13));
     QVERIFY(f->LabelCOMPRESSION->alignment() & Qt::AlignRight);
@@ -211,7 +200,7 @@ void PrincipalFormTest::sliderLabels()
     QFETCH(bool, quality);
     QFETCH(int, position);
     QFETCH(QString, label);
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     TExTrackBar* slider = quality ? f->TrackBarCOMPRESS : f->TrackBarPRINT;
     QLabel* value = quality ? f->LabelCOMPRESSION : f->LabelPRINT;
     slider->setPosition(position == 0 ? 1 : 0);
@@ -226,13 +215,11 @@ void PrincipalFormTest::sliderLabels()
 
 void PrincipalFormTest::reset()
 {
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     f->TrackBarCOMPRESS->setPosition(15);
     f->TrackBarPRINT->setPosition(11);
     f->Image1->setFocus();
-    QImage pixels(20, 10, QImage::Format_RGB888);
-    pixels.fill(Qt::red);
-    f->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
+    f->Image1->Picture() = solidPicture(20, 10);
 
     QTest::mouseClick(f->Image12, Qt::LeftButton, {}, QPoint(16, 16));
     QCOMPARE(f->TrackBarCOMPRESS->position(), 80);
@@ -246,7 +233,7 @@ void PrincipalFormTest::reset()
 
 void PrincipalFormTest::sliderClickGivesTheFocusBack()
 {
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     for (TExTrackBar* bar : {f->TrackBarCOMPRESS, f->TrackBarPRINT}) {
         f->Image1->setFocus();  // somewhere else first
         QSlider* channel = bar->slider();
@@ -278,11 +265,11 @@ void PrincipalFormTest::sourcePaneClickRunsInformer()
         QTest::qWait(1200);
         return seen;
     };
-    QSignalSpy clicks(form()->Image1, &TImageAdapter::clicked);
-    const QString byPane = modalAfter(form()->Image1);
+    QSignalSpy clicks(mainForm()->Image1, &TImageAdapter::clicked);
+    const QString byPane = modalAfter(mainForm()->Image1);
     QCOMPARE(clicks.count(), 1);
-    QCOMPARE(byPane, modalAfter(form()->Image29));
-    QVERIFY(form()->isVisible());
+    QCOMPARE(byPane, modalAfter(mainForm()->Image29));
+    QVERIFY(mainForm()->isVisible());
 }
 
 void PrincipalFormTest::multiplierDoesNothingWithoutPictureOrFile_data()
@@ -297,21 +284,14 @@ void PrincipalFormTest::multiplierDoesNothingWithoutPictureOrFile()
 {
     QFETCH(bool, picture);
     QFETCH(QString, fileName);
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     f->OpenDialogJPG.fileName = fileName;
-    if (picture) {
-        QImage pixels(20, 10, QImage::Format_RGB888);
-        pixels.fill(Qt::red);
-        f->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
-    }
-    bool shown = false;
-    whenModalShown([&](QWidget* dialog) {
-        shown = true;
-        dialog->close();
-    }, 500);
+    if (picture)
+        f->Image1->Picture() = solidPicture(20, 10);
+    const auto shown = watchForModal(500);
     f->Image31Click();
     QTest::qWait(700);
-    QVERIFY(!shown);
+    QVERIFY(!*shown);
     f->Image1->Picture().clear();
     f->OpenDialogJPG.fileName.clear();
 }
@@ -319,12 +299,10 @@ void PrincipalFormTest::multiplierDoesNothingWithoutPictureOrFile()
 void PrincipalFormTest::multiplierCopiesTheSourceAndShowsTheExportWindow()
 {
     TPrincipalFormBis* exportWindow = windows().PrincipalFormBis;
-    if (!exportWindow->Image1)
-        QSKIP("the export window has no source pane yet");
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     QImage pixels(20, 10, QImage::Format_RGB888);
     pixels.fill(Qt::red);
-    f->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
+    f->Image1->Picture() = bitmapPicture(pixels);
     f->OpenDialogJPG.fileName = QStringLiteral("/tmp/vacances.jpg");
     QWidget* shown = nullptr;
     whenModalShown([&](QWidget* dialog) {
@@ -355,37 +333,20 @@ void PrincipalFormTest::rightClickAsksToQuit()
 {
     QFETCH(QPoint, where);
     QFETCH(QString, answer);
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     f->Image1->setFocus();
 
-    QString text, caption;
-    QStringList buttons;
-    QRect boxFrame;
-    bool shown = false;
-    whenModalShown([&](QWidget* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        shown = true;
-        text = box->text();
-        caption = box->windowTitle();
-        for (QAbstractButton* b : box->buttons())
-            buttons << b->text();
-        boxFrame = box->frameGeometry();
-        if (answer == "Escape")
-            QTest::keyClick(box, Qt::Key_Escape);
-        else if (answer == "close")
-            box->close();
-        else
-            clickDialogButton(box, answer);
-    });
-    QTimer::singleShot(0, f, [&]() { QTest::mouseClick(f->windowHandle(), Qt::RightButton, {}, where); });
+    auto seen = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(seen, answer);
+    QTimer::singleShot(0, f, [&]() { rightClick(f, where); });
     QVERIFY(!loopEnds(1500));
 
-    QVERIFY(shown);
-    QCOMPARE(text, QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
-    QCOMPARE(caption, QStringLiteral("Confirmation"));
-    buttons.sort();
-    QCOMPARE(buttons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
-    QCOMPARE(boxFrame.topLeft(), centredOver(f->frameGeometry(), boxFrame.size()));
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->text, QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
+    QCOMPARE(seen->caption, QStringLiteral("Confirmation"));
+    seen->buttons.sort();
+    QCOMPARE(seen->buttons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+    QCOMPARE(seen->frame.topLeft(), centredOver(f->frameGeometry(), seen->frame.size()));
     QVERIFY(f->isVisible());
     QCOMPARE(f->focusWidget(), f->Panel1);
 }
@@ -400,13 +361,13 @@ void PrincipalFormTest::ouiEndsTheProgram_data()
 void PrincipalFormTest::ouiEndsTheProgram()
 {
     QFETCH(bool, byIcon);
-    TPrincipalForm* f = form();
+    TPrincipalForm* f = mainForm();
     whenModalShown([](QWidget* dialog) { clickDialogButton(dialog, QStringLiteral("&Oui")); });
     QTimer::singleShot(0, f, [&]() {
         if (byIcon)
             QTest::mouseClick(f->ImageQuitter, Qt::LeftButton, {}, QPoint(16, 16));
         else
-            QTest::mouseClick(f->windowHandle(), Qt::RightButton, {}, QPoint(200, 200));
+            rightClick(f, QPoint(200, 200));
     });
     QVERIFY(loopEnds(5000));
     QCOMPARE(f->focusWidget(), f->Panel1);
@@ -414,18 +375,14 @@ void PrincipalFormTest::ouiEndsTheProgram()
 
 void PrincipalFormTest::titleBarCloseEndsWithoutAsking()
 {
-    TPrincipalForm* f = form();
-    bool asked = false;
-    whenModalShown([&](QWidget* dialog) {
-        asked = true;
-        dialog->close();
-    }, 1000);
+    TPrincipalForm* f = mainForm();
+    const auto asked = watchForModal(1000);
     QTimer::singleShot(0, f, [f]() { f->close(); });
     QVERIFY(loopEnds(5000));
     QVERIFY(!f->isVisible());
     QTest::qWait(1100);
-    QVERIFY(!asked);
+    QVERIFY(!*asked);
 }
 
 QTEST_MAIN(PrincipalFormTest)
-#include "test_principal_form.moc"
+#include "PrincipalFormTest.moc"

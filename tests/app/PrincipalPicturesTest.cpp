@@ -1,113 +1,34 @@
 // Ouvrir, Convertir, Enregistrer, Récupérer and Effacer in the main window,
 // with the file dialogs answered as a user would.
-#include "JpegOracles.h"
-
 #include "app/Application.h"
 #include "app/CommandGuard.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
-#include "imaging/Bitmap.h"
-#include "imaging/view/ImageAdapter.h"
 #include "imaging/JpegImage.h"
-#include "tests/support/ModalHelper.h"
+#include "imaging/view/ImageAdapter.h"
+#include "tests/app/WindowSetFixture.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 
 #include <memory>
 
 #include <jerror.h>
 
-#define compareImages(actual, expected)                                       \
-    do {                                                                      \
-        const QString difference = oracle::firstDifference(actual, expected); \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));               \
-    } while (false)
-
 namespace {
-
-TPrincipalForm* form() { return windows().PrincipalForm; }
-
-// Answers go to the modal dialogs of the running test function only.
-int answerRound = 0;
-
-// Polls until a modal dialog of type Dialog is shown, then acts on it once.
-template <typename Dialog>
-void whenShown(std::function<void(Dialog*)> action, int delayMs = 0)
-{
-    const int round = answerRound;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=]() {
-        if (round != answerRound || clock->elapsed() > 20000)
-            return;
-        if (auto* dialog = qobject_cast<Dialog*>(activeModal())) {
-            action(dialog);
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(delayMs, *poll);
-}
-
-// What the user does in the next file dialog, and what it showed.
-struct FileDialogAnswer {
-    QString typed;          // empty: cancel
-    QString shownFolder;
-    QString shownName;
-    QString shownFilter;
-    QPoint shownAt;
-    bool previewShown = false;
-    bool seen = false;
-};
-
-void answerFileDialog(std::shared_ptr<FileDialogAnswer> answer)
-{
-    whenShown<QFileDialog>([answer](QFileDialog* dialog) {
-        answer->seen = true;
-        answer->shownFolder = dialog->directory().absolutePath();
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        answer->shownName = edit ? edit->text() : QString();
-        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-            answer->shownFilter = types->currentText();
-        answer->shownAt = dialog->frameGeometry().topLeft();
-        answer->previewShown = dialog->findChild<QWidget*>(QStringLiteral("picturePreview")) != nullptr;
-        if (answer->typed.isEmpty() || !edit) {
-            dialog->reject();
-            return;
-        }
-        // Typed as a user does, with the focus in the name field.
-        dialog->activateWindow();
-        edit->setFocus();
-        edit->setText(answer->typed);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-}
-
-// Answers the next message box with a button and keeps its text.
-void answerMessageBox(std::shared_ptr<QString> text, QMessageBox::StandardButton button)
-{
-    whenShown<QMessageBox>([text, button](QMessageBox* box) {
-        *text = box->text();
-        if (QAbstractButton* b = box->button(button))
-            b->click();
-        else
-            box->close();
-    });
-}
 
 void click(ClickableIcon* icon)
 {
@@ -126,102 +47,99 @@ class PrincipalPicturesTest : public QObject {
 
     QString writeJpeg(const QString& name, const QImage& pixels, int quality = 85)
     {
-        oracle::writeFile(path(name), oracle::cjpeg(pixels, quality));
+        writeFile(path(name), oracle::cjpeg(pixels, quality));
         return path(name);
     }
 
     void moveSliders(int quality, int copies)
     {
-        form()->TrackBarCOMPRESS->setPosition(quality);
-        form()->TrackBarPRINT->setPosition(copies);
+        mainForm()->TrackBarCOMPRESS->setPosition(quality);
+        mainForm()->TrackBarPRINT->setPosition(copies);
     }
 
     // Ouvrir with the name typed in the dialog; returns the error box text (empty: none).
     QString open(const QString& typed)
     {
-        auto answer = std::make_shared<FileDialogAnswer>();
-        answer->typed = typed;
-        answerFileDialog(answer);
-        auto error = std::make_shared<QString>();
-        answerMessageBox(error, QMessageBox::Ok);
-        click(form()->Image8);
-        return *error;
+        answerFileDialog(typed);
+        auto error = std::make_shared<MessageBoxSeen>();
+        answerMessageBox(error, "OK");
+        click(mainForm()->Image8);
+        forgetPendingAnswers();
+        return error->text;
     }
 
-    QString save(const QString& typed, QMessageBox::StandardButton overwrite = QMessageBox::NoButton,
-                 std::shared_ptr<FileDialogAnswer> answer = std::make_shared<FileDialogAnswer>())
+    // Enregistrer with the name typed in the dialog; the message box that
+    // follows, if any, is answered with `answer`. Returns its text.
+    QString save(const QString& typed, const QString& answer = "OK",
+                 std::shared_ptr<FileDialogSeen> dialog = {})
     {
-        answer->typed = typed;
-        answerFileDialog(answer);
-        auto text = std::make_shared<QString>();
-        answerMessageBox(text, overwrite == QMessageBox::NoButton ? QMessageBox::Ok : overwrite);
-        click(form()->Image27);
-        return *text;
+        answerFileDialog(typed, dialog);
+        auto box = std::make_shared<MessageBoxSeen>();
+        answerMessageBox(box, answer);
+        click(mainForm()->Image27);
+        forgetPendingAnswers();
+        return box->text;
     }
 
     void setSource(const QImage& pixels)
     {
-        form()->Image1->Picture().setGraphic(std::make_unique<Bitmap>(pixels));
+        mainForm()->Image1->Picture() = bitmapPicture(pixels);
     }
 
 private slots:
     void initTestCase()
     {
         setupApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        createWindowSet();
-        form()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form()));
+        createShownWindowSet();
     }
     void cleanupTestCase() { destroyWindowSet(); }
     void init()
     {
-        ++answerRound;
-        form()->Image1->Picture().clear();
-        form()->Image2->Picture().clear();
-        form()->OpenDialogJPG = {};
-        form()->SaveDialog1 = {};
+        mainForm()->Image1->Picture().clear();
+        mainForm()->Image2->Picture().clear();
+        mainForm()->OpenDialogJPG = {};
+        mainForm()->SaveDialog1 = {};
         moveSliders(30, 2);
     }
 
     void openJpegGivesItsDecodedPixels()
     {
-        const QString file = writeJpeg("vacances.jpg", oracle::testPicture(301, 199, 4));
-        auto answer = std::make_shared<FileDialogAnswer>();
-        answer->typed = file;
-        answerFileDialog(answer);
-        click(form()->Image8);
+        const QString file = writeJpeg("vacances.jpg", testPicture(301, 199, 4));
+        auto dialog = std::make_shared<FileDialogSeen>();
+        answerFileDialog(file, dialog);
+        click(mainForm()->Image8);
 
-        QVERIFY(answer->seen);
-        QCOMPARE(answer->shownFilter.trimmed(), QString("Images File Interchange Format (*.JPG)"));
-        QVERIFY(answer->previewShown);
-        QCOMPARE(answer->shownAt, form()->frameGeometry().topLeft() + QPoint(52, 40));
-        QCOMPARE(form()->OpenDialogJPG.fileName, file);
+        QVERIFY(dialog->shown);
+        QCOMPARE(dialog->filter.trimmed(), QString("Images File Interchange Format (*.JPG)"));
+        QVERIFY(dialog->previewShown);
+        QCOMPARE(dialog->topLeft, mainForm()->frameGeometry().topLeft() + QPoint(52, 40));
+        QCOMPARE(mainForm()->OpenDialogJPG.fileName, file);
 
-        const Graphic* graphic = graphicOf(form()->Image1);
+        const Graphic* graphic = graphicOf(mainForm()->Image1);
         QVERIFY(graphic && graphic->kind() == GraphicKind::Bitmap);
-        compareImages(graphic->toImage(), oracle::djpeg(oracle::readFile(file)));
-        QCOMPARE(form()->TrackBarCOMPRESS->position(), 80);
-        QCOMPARE(form()->LabelCOMPRESSION->text(), QString("80 %"));
-        QCOMPARE(form()->TrackBarPRINT->position(), 6);
-        QCOMPARE(form()->LabelPRINT->text(), QString("6"));
+        QVERIFY_CHECK(sameImage(graphic->toImage(), oracle::djpeg(readFile(file))));
+        QCOMPARE(mainForm()->TrackBarCOMPRESS->position(), 80);
+        QCOMPARE(mainForm()->LabelCOMPRESSION->text(), QString("80 %"));
+        QCOMPARE(mainForm()->TrackBarPRINT->position(), 6);
+        QCOMPARE(mainForm()->LabelPRINT->text(), QString("6"));
     }
 
     void openOtherKindsKeepsTheirKind()
     {
         const QString file = path("plan.png");
-        oracle::run("convert", {"ppm:-", "png:" + file}, oracle::toPnm(oracle::testPicture(20, 10)));
+        oracle::run("convert", {"ppm:-", "png:" + file}, oracle::toPnm(testPicture(20, 10)));
         QCOMPARE(open(file), QString());
-        QVERIFY(graphicOf(form()->Image1)->kind() == GraphicKind::Raster);
+        QVERIFY(graphicOf(mainForm()->Image1)->kind() == GraphicKind::Raster);
     }
 
     void openCancelledStillResets()
     {
-        setSource(oracle::testPicture(5, 5));
+        setSource(testPicture(5, 5));
         QCOMPARE(open(QString()), QString());
-        QVERIFY(form()->Image1->Picture().hasGraphic());
-        QCOMPARE(form()->TrackBarCOMPRESS->position(), 80);
-        QCOMPARE(form()->TrackBarPRINT->position(), 6);
-        QVERIFY(form()->OpenDialogJPG.fileName.isEmpty());
+        QVERIFY(mainForm()->Image1->Picture().hasGraphic());
+        QCOMPARE(mainForm()->TrackBarCOMPRESS->position(), 80);
+        QCOMPARE(mainForm()->TrackBarPRINT->position(), 6);
+        QVERIFY(mainForm()->OpenDialogJPG.fileName.isEmpty());
     }
 
     void openFailures_data()
@@ -246,7 +164,7 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(QString, message);
         if (contents == "huge") {
-            contents = oracle::cjpeg(oracle::testPicture(8, 8), 80);
+            contents = oracle::cjpeg(testPicture(8, 8), 80);
             const qsizetype sof = contents.indexOf("\xFF\xC0");
             for (int i : {5, 7}) {
                 contents[sof + i] = char(60000 >> 8);
@@ -254,49 +172,49 @@ private slots:
             }
         }
         if (!contents.isNull())
-            oracle::writeFile(path(name), contents);
-        setSource(oracle::testPicture(5, 5));
+            writeFile(path(name), contents);
+        setSource(testPicture(5, 5));
 
         const QString error = open(path(name));
         QCOMPARE(error, errorBoxText(message.contains("%1") ? message.arg(path(name)) : message));
-        QVERIFY(!form()->Image1->Picture().hasGraphic());
-        QCOMPARE(form()->TrackBarCOMPRESS->position(), 30);
-        QCOMPARE(form()->TrackBarPRINT->position(), 2);
-        QCOMPARE(form()->OpenDialogJPG.fileName, path(name));
+        QVERIFY(!mainForm()->Image1->Picture().hasGraphic());
+        QCOMPARE(mainForm()->TrackBarCOMPRESS->position(), 30);
+        QCOMPARE(mainForm()->TrackBarPRINT->position(), 2);
+        QCOMPARE(mainForm()->OpenDialogJPG.fileName, path(name));
     }
 
     void undecodableJpegLeavesThePaneEmptyWithoutAWord()
     {
         // The header reads; the scan needs a quantisation table that is not there.
-        QByteArray file = oracle::cjpeg(oracle::testPicture(24, 24), 80);
+        QByteArray file = oracle::cjpeg(testPicture(24, 24), 80);
         const qsizetype second = file.indexOf("\xFF\xDB", file.indexOf("\xFF\xDB") + 2);
         file[second > 0 ? second + 4 : file.indexOf("\xFF\xDB") + 69] = 2;
-        oracle::writeFile(path("broken.jpg"), file);
+        writeFile(path("broken.jpg"), file);
         QCOMPARE(open(path("broken.jpg")), QString());
-        QVERIFY(!form()->Image1->Picture().hasGraphic());
-        QCOMPARE(form()->TrackBarCOMPRESS->position(), 80);
+        QVERIFY(!mainForm()->Image1->Picture().hasGraphic());
+        QCOMPARE(mainForm()->TrackBarCOMPRESS->position(), 80);
     }
 
     void convertIsLazyAndCarriesTheQuality()
     {
         // The 5-versus-95 case: equal panes, copies written at their own quality.
-        const QImage pixels = oracle::testPicture(77, 51, 9);
+        const QImage pixels = testPicture(77, 51, 9);
         setSource(pixels);
-        form()->TrackBarCOMPRESS->setPosition(5);
-        click(form()->Image20);
-        const Picture low = form()->Image2->Picture();
-        form()->TrackBarCOMPRESS->setPosition(95);
-        click(form()->Image20);
-        const Picture high = form()->Image2->Picture();
+        mainForm()->TrackBarCOMPRESS->setPosition(5);
+        click(mainForm()->Image20);
+        const Picture low = mainForm()->Image2->Picture();
+        mainForm()->TrackBarCOMPRESS->setPosition(95);
+        click(mainForm()->Image20);
+        const Picture high = mainForm()->Image2->Picture();
 
         for (const Picture* picture : {&low, &high}) {
             QVERIFY(picture->graphic()->kind() == GraphicKind::Jpeg);
             const auto& jpeg = static_cast<const TJPEGImage&>(*picture->graphic());
             QVERIFY(jpeg.data()->bytes.empty());
             QVERIFY(!jpeg.grayscale());
-            compareImages(jpeg.toImage(), pixels);
+            QVERIFY_CHECK(sameImage(jpeg.toImage(), pixels));
         }
-        auto& resultJpeg = static_cast<TJPEGImage&>(*form()->Image2->Picture().graphic());
+        auto& resultJpeg = static_cast<TJPEGImage&>(*mainForm()->Image2->Picture().graphic());
         QCOMPARE(resultJpeg.data(), static_cast<const TJPEGImage&>(*high.graphic()).data());
         QCOMPARE(static_cast<TJPEGImage&>(*low.graphic()).compressionQuality(), 5);
 
@@ -312,12 +230,12 @@ private slots:
 
     void convertWithEmptySourceDoesNothing()
     {
-        setSource(oracle::testPicture(5, 5));
-        click(form()->Image20);
-        const Graphic* before = graphicOf(form()->Image2);
-        form()->Image1->Picture().clear();
-        click(form()->Image20);
-        QCOMPARE(graphicOf(form()->Image2), before);
+        setSource(testPicture(5, 5));
+        click(mainForm()->Image20);
+        const Graphic* before = graphicOf(mainForm()->Image2);
+        mainForm()->Image1->Picture().clear();
+        click(mainForm()->Image20);
+        QCOMPARE(graphicOf(mainForm()->Image2), before);
     }
 
     void saveWritesCjpegBytes_data()
@@ -329,19 +247,19 @@ private slots:
     void saveWritesCjpegBytes()
     {
         QFETCH(int, quality);
-        const QString file = writeJpeg("photo.jpg", oracle::testPicture(123, 87, 2));
+        const QString file = writeJpeg("photo.jpg", testPicture(123, 87, 2));
         QCOMPARE(open(file), QString());
-        const QImage opened = graphicOf(form()->Image1)->toImage();
-        form()->TrackBarCOMPRESS->setPosition(quality);
+        const QImage opened = graphicOf(mainForm()->Image1)->toImage();
+        mainForm()->TrackBarCOMPRESS->setPosition(quality);
         const QString target = path(QString("saved-%1.jpg").arg(quality));
         QCOMPARE(save(target), QString());
 
-        const QByteArray written = oracle::readFile(target);
+        const QByteArray written = readFile(target);
         QCOMPARE(written, oracle::cjpeg(opened, quality));
-        const auto& result = static_cast<const TJPEGImage&>(*graphicOf(form()->Image2));
+        const auto& result = static_cast<const TJPEGImage&>(*graphicOf(mainForm()->Image2));
         QCOMPARE(result.data()->bytes.size(), size_t(written.size()));
-        compareImages(result.toImage(), opened);
-        QCOMPARE(form()->SaveDialog1.fileName, target);
+        QVERIFY_CHECK(sameImage(result.toImage(), opened));
+        QCOMPARE(mainForm()->SaveDialog1.fileName, target);
     }
 
     void transparentPictureIsSavedOnWhite()
@@ -356,9 +274,9 @@ private slots:
         const QImage onWhite = oracle::fromPnm(oracle::run("convert", {png, "-background", "white", "-flatten", "ppm:-"}));
         QCOMPARE(open(png), QString());
         const QString target = path("logo-saved.jpg");
-        form()->TrackBarCOMPRESS->setPosition(80);
+        mainForm()->TrackBarCOMPRESS->setPosition(80);
         QCOMPARE(save(target), QString());
-        QCOMPARE(oracle::readFile(target), oracle::cjpeg(onWhite, 80));
+        QCOMPARE(readFile(target), oracle::cjpeg(onWhite, 80));
     }
 
     void proposedNames_data()
@@ -380,57 +298,55 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, folder);
         QFETCH(QString, name);
-        setSource(oracle::testPicture(5, 5));
-        form()->OpenDialogJPG.fileName = current;
-        auto answer = std::make_shared<FileDialogAnswer>();
-        save(QString(), QMessageBox::NoButton, answer);
+        setSource(testPicture(5, 5));
+        mainForm()->OpenDialogJPG.fileName = current;
+        auto dialog = std::make_shared<FileDialogSeen>();
+        save(QString(), "OK", dialog);
 
-        QVERIFY(answer->seen);
-        QCOMPARE(form()->SaveDialog1.initialDir, folder);
-        QCOMPARE(form()->SaveDialog1.fileName, name);
-        QCOMPARE(answer->shownName, name);
+        QVERIFY(dialog->shown);
+        QCOMPARE(mainForm()->SaveDialog1.initialDir, folder);
+        QCOMPARE(mainForm()->SaveDialog1.fileName, name);
+        QCOMPARE(dialog->name, name);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            QCOMPARE(answer->shownFolder, folder);
-        QCOMPARE(answer->shownAt, form()->frameGeometry().topLeft() + QPoint(52, 40));
+            QCOMPARE(dialog->folder, folder);
+        QCOMPARE(dialog->topLeft, mainForm()->frameGeometry().topLeft() + QPoint(52, 40));
         // Cancelled: nothing converted.
-        QVERIFY(!form()->Image2->Picture().hasGraphic());
+        QVERIFY(!mainForm()->Image2->Picture().hasGraphic());
     }
 
     void savingOverAFileAsksFirst()
     {
-        const QString file = writeJpeg("original.jpg", oracle::testPicture(40, 30, 6), 92);
-        const QByteArray original = oracle::readFile(file);
+        const QString file = writeJpeg("original.jpg", testPicture(40, 30, 6), 92);
+        const QByteArray original = readFile(file);
         QCOMPARE(open(file), QString());
 
         // "Non" leaves the file and the dialog open; the test then cancels it.
-        auto answer = std::make_shared<FileDialogAnswer>();
-        answer->typed = file;
-        answerFileDialog(answer);
-        auto prompt = std::make_shared<QString>();
-        answerMessageBox(prompt, QMessageBox::No);
+        answerFileDialog(file);
+        auto prompt = std::make_shared<MessageBoxSeen>();
+        answerMessageBox(prompt, "&Non");
         QTimer::singleShot(600, []() {
             if (auto* dialog = qobject_cast<QFileDialog*>(activeModal()))
                 dialog->reject();
         });
-        click(form()->Image27);
-        QVERIFY2(prompt->contains("original.jpg"), qPrintable(*prompt));
-        QCOMPARE(oracle::readFile(file), original);
+        click(mainForm()->Image27);
+        QVERIFY2(prompt->text.contains("original.jpg"), qPrintable(prompt->text));
+        QCOMPARE(readFile(file), original);
 
         // "Oui" replaces it.
-        const QImage opened = graphicOf(form()->Image1)->toImage();
-        QVERIFY(save(file, QMessageBox::Yes).contains("original.jpg"));
-        QCOMPARE(oracle::readFile(file), oracle::cjpeg(opened, 80));
+        const QImage opened = graphicOf(mainForm()->Image1)->toImage();
+        QVERIFY(save(file, "&Oui").contains("original.jpg"));
+        QCOMPARE(readFile(file), oracle::cjpeg(opened, 80));
     }
 
     void saveIntoAMissingFolderFails()
     {
-        setSource(oracle::testPicture(9, 9));
+        setSource(testPicture(9, 9));
         const QString target = path("nulle-part/x.jpg");
         const QString error = save(target);
         QCOMPARE(error, errorBoxText("Impossible de créer le fichier " + target));
         QVERIFY(!QFileInfo::exists(target));
         // The result pane already holds the new JPEG picture.
-        QVERIFY(graphicOf(form()->Image2) && graphicOf(form()->Image2)->kind() == GraphicKind::Jpeg);
+        QVERIFY(graphicOf(mainForm()->Image2) && graphicOf(mainForm()->Image2)->kind() == GraphicKind::Jpeg);
     }
 
     void emptySourceSavesAnEmptyFile()
@@ -445,29 +361,29 @@ private slots:
     void recoverAndClear()
     {
         // Récupérer fills an empty result pane only.
-        click(form()->Image26);
-        QVERIFY(!form()->Image2->Picture().hasGraphic());
-        const QImage pixels = oracle::testPicture(12, 8);
+        click(mainForm()->Image26);
+        QVERIFY(!mainForm()->Image2->Picture().hasGraphic());
+        const QImage pixels = testPicture(12, 8);
         setSource(pixels);
-        click(form()->Image26);
-        const Graphic* copy = graphicOf(form()->Image2);
-        QVERIFY(copy && copy->kind() == GraphicKind::Bitmap && copy != graphicOf(form()->Image1));
-        compareImages(copy->toImage(), pixels);
-        setSource(oracle::testPicture(12, 8, 99));
-        click(form()->Image26);
-        QCOMPARE(graphicOf(form()->Image2), copy);
+        click(mainForm()->Image26);
+        const Graphic* copy = graphicOf(mainForm()->Image2);
+        QVERIFY(copy && copy->kind() == GraphicKind::Bitmap && copy != graphicOf(mainForm()->Image1));
+        QVERIFY_CHECK(sameImage(copy->toImage(), pixels));
+        setSource(testPicture(12, 8, 99));
+        click(mainForm()->Image26);
+        QCOMPARE(graphicOf(mainForm()->Image2), copy);
 
         // Each Effacer empties its own pane; the file name stays.
-        form()->OpenDialogJPG.fileName = "/tmp/x.jpg";
-        click(form()->Image6);
-        QVERIFY(!form()->Image1->Picture().hasGraphic());
-        QVERIFY(form()->Image2->Picture().hasGraphic());
-        click(form()->Image21);
-        QVERIFY(!form()->Image2->Picture().hasGraphic());
-        QCOMPARE(form()->OpenDialogJPG.fileName, QString("/tmp/x.jpg"));
-        QCOMPARE(form()->TrackBarCOMPRESS->position(), 30);
+        mainForm()->OpenDialogJPG.fileName = "/tmp/x.jpg";
+        click(mainForm()->Image6);
+        QVERIFY(!mainForm()->Image1->Picture().hasGraphic());
+        QVERIFY(mainForm()->Image2->Picture().hasGraphic());
+        click(mainForm()->Image21);
+        QVERIFY(!mainForm()->Image2->Picture().hasGraphic());
+        QCOMPARE(mainForm()->OpenDialogJPG.fileName, QString("/tmp/x.jpg"));
+        QCOMPARE(mainForm()->TrackBarCOMPRESS->position(), 30);
     }
 };
 
 QTEST_MAIN(PrincipalPicturesTest)
-#include "test_principal_pictures.moc"
+#include "PrincipalPicturesTest.moc"

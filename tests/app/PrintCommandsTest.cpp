@@ -4,55 +4,17 @@
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
-#include "imaging/Bitmap.h"
 #include "imaging/view/ImageAdapter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
-#include "tests/support/ModalHelper.h"
+#include "tests/app/WindowSetFixture.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/TestPictures.h"
 #include "widgets/ExTrackBar.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-
-namespace {
-
-Picture pictureOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    image.fill(Qt::red);
-    Picture picture;
-    picture.setGraphic(std::make_unique<Bitmap>(image));
-    return picture;
-}
-
-struct Prompt {
-    bool shown = false;
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-// Answers the next modal dialog with the button of that text, noting what it showed.
-void answerWith(Prompt& prompt, const QString& button, int timeoutMs = 3000)
-{
-    whenModalShown(
-        [&prompt, button](QWidget* dialog) {
-            prompt.shown = true;
-            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-                prompt.text = box->text();
-                prompt.title = box->windowTitle();
-                prompt.icon = box->icon();
-            }
-            if (!clickDialogButton(dialog, button))
-                dialog->close();
-        },
-        timeoutMs);
-}
-
-using Command = void (TPrincipalForm::*)();
-
-}  // namespace
 
 class PrintCommandsTest : public QObject {
     Q_OBJECT
@@ -66,16 +28,11 @@ private slots:
     void yesFillsTheSlotsByCount_data();
     void yesFillsTheSlotsByCount();
     void yesPrintsTheSourceAlone();
-
-private:
-    TPrincipalForm* form() { return windows().PrincipalForm; }
 };
 
 void PrintCommandsTest::init()
 {
-    createWindowSet();
-    form()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form()));
+    createShownWindowSet();
 }
 
 void PrintCommandsTest::cleanup()
@@ -94,14 +51,13 @@ void PrintCommandsTest::emptyPaneShowsNoDialog()
 {
     QFETCH(bool, source);
     // The watch ends before the test does: it outlives no prompt.
-    Prompt prompt;
-    answerWith(prompt, "&Non", 250);
+    const auto shown = watchForModal(250);
     // The other pane holds a picture: only the clicked one counts.
-    const Picture picture = pictureOf(50, 50);
-    (source ? form()->Image2 : form()->Image1)->setPicture(&picture);
-    (form()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
+    const Picture picture = solidPicture(50, 50);
+    (source ? mainForm()->Image2 : mainForm()->Image1)->setPicture(&picture);
+    (mainForm()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
     QTest::qWait(500);
-    QVERIFY(!prompt.shown);
+    QVERIFY(!*shown);
     QVERIFY(!windows().PrintReportImage->PrintImage1.Picture().hasGraphic());
     QVERIFY(!windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().hasGraphic());
 }
@@ -120,25 +76,25 @@ void PrintCommandsTest::noLeavesTheSlots()
     QFETCH(bool, source);
     QFETCH(QString, answer);
     // What an earlier print left in the slots.
-    const Picture earlier = pictureOf(30, 20);
+    const Picture earlier = solidPicture(30, 20);
     windows().PrintReportImage->PrintImage1.setPicture(&earlier);
     windows().PrintReportImagePlus->fillSlots(earlier, 2);
 
-    const Picture picture = pictureOf(300, 200);
-    form()->Image1->setPicture(&picture);
-    form()->Image2->setPicture(&picture);
-    Prompt prompt;
-    answerWith(prompt, answer);
-    (form()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
+    const Picture picture = solidPicture(300, 200);
+    mainForm()->Image1->setPicture(&picture);
+    mainForm()->Image2->setPicture(&picture);
+    auto prompt = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(prompt, answer);
+    (mainForm()->*(source ? &TPrincipalForm::Image14Click : &TPrincipalForm::Image25Click))();
 
-    QVERIFY(prompt.shown);
-    QCOMPARE(prompt.text, QStringLiteral("Voulez-vous vraiment imprimer cette image ?            "));
-    QCOMPARE(prompt.icon, QMessageBox::Question);
+    QVERIFY(prompt->shown);
+    QCOMPARE(prompt->text, QStringLiteral("Voulez-vous vraiment imprimer cette image ?            "));
+    QCOMPARE(prompt->icon, QMessageBox::Question);
     QCOMPARE(windows().PrintReportImage->PrintImage1.Picture().width(), 30);
     QCOMPARE(windows().PrintReportImagePlus->PrintImageAdapter(1).Picture().width(), 30);
     QCOMPARE(windows().PrintReportImagePlus->PrintImageAdapter(2).Picture().width(), 30);
     QVERIFY(!windows().PrintReportImagePlus->PrintImageAdapter(3).Picture().hasGraphic());
-    QCOMPARE(form()->Image2->Picture().width(), 300);
+    QCOMPARE(mainForm()->Image2->Picture().width(), 300);
 }
 
 void PrintCommandsTest::yesFillsTheSlotsByCount_data()
@@ -152,33 +108,33 @@ void PrintCommandsTest::yesFillsTheSlotsByCount_data()
 void PrintCommandsTest::yesFillsTheSlotsByCount()
 {
     QFETCH(int, count);
-    windows().PrintReportImagePlus->fillSlots(pictureOf(30, 20), 12);
-    const Picture picture = pictureOf(300, 200);
-    form()->Image2->setPicture(&picture);
-    form()->TrackBarPRINT->setPosition(count);
-    Prompt prompt;
-    answerWith(prompt, "&Oui");
-    form()->Image25Click();
-    QVERIFY(prompt.shown);
+    windows().PrintReportImagePlus->fillSlots(solidPicture(30, 20), 12);
+    const Picture picture = solidPicture(300, 200);
+    mainForm()->Image2->setPicture(&picture);
+    mainForm()->TrackBarPRINT->setPosition(count);
+    auto prompt = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(prompt, "&Oui");
+    mainForm()->Image25Click();
+    QVERIFY(prompt->shown);
     for (int n = 1; n <= 12; ++n) {
         const Picture& held = windows().PrintReportImagePlus->PrintImageAdapter(n).Picture();
         QCOMPARE(held.hasGraphic(), n <= count);
         if (n <= count)
             QCOMPARE(held.width(), 300);
     }
-    QCOMPARE(form()->Image2->Picture().width(), 300);  // the pane is not changed
+    QCOMPARE(mainForm()->Image2->Picture().width(), 300);  // the pane is not changed
 }
 
 void PrintCommandsTest::yesPrintsTheSourceAlone()
 {
-    const Picture picture = pictureOf(300, 200);
-    form()->Image1->setPicture(&picture);
-    Prompt prompt;
-    answerWith(prompt, "&Oui");
-    form()->Image14Click();
-    QVERIFY(prompt.shown);
+    const Picture picture = solidPicture(300, 200);
+    mainForm()->Image1->setPicture(&picture);
+    auto prompt = std::make_shared<MessageBoxSeen>();
+    answerMessageBox(prompt, "&Oui");
+    mainForm()->Image14Click();
+    QVERIFY(prompt->shown);
     QCOMPARE(windows().PrintReportImage->PrintImage1.Picture().width(), 300);
-    QVERIFY(windows().PrintReportImage->PrintImage1.Picture().graphic() != form()->Image1->Picture().graphic());
+    QVERIFY(windows().PrintReportImage->PrintImage1.Picture().graphic() != mainForm()->Image1->Picture().graphic());
 }
 
 int main(int argc, char** argv)

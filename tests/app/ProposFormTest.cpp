@@ -1,10 +1,10 @@
 // The about dialog: its fader's timing, its links and its closing.
 
-#include "WindowSetFixture.h"
-
 #include "app/Application.h"
 #include "app/ProposForm.h"
-#include "tests/support/ModalHelper.h"
+#include "tests/app/WindowSetFixture.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/UrlRecorder.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/TextFader.h"
@@ -31,16 +31,6 @@ public:
 };
 
 }  // namespace
-
-// Receives the addresses that links open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl& url) { opened << url; }
-
-public:
-    QList<QUrl> opened;
-};
 
 class ProposFormTest : public QObject {
     Q_OBJECT

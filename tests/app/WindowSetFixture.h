@@ -5,15 +5,25 @@
 
 #include <QTest>
 
-// Each test function gets a fresh set of windows, the main window shown and
-// active as in the program.
+// The main window of the running window set.
+inline TPrincipalForm* mainForm()
+{
+    return windows().PrincipalForm;
+}
+
+// Shows a window and makes it the active one, as the user's click would.
+inline void showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// A fresh set of windows, the main window shown and active as in the program.
 inline void createShownWindowSet()
 {
     createWindowSet();
-    TPrincipalForm* form = windows().PrincipalForm;
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    showActive(mainForm());
 }
 
 // A right click in a window: the context-menu request goes to the window.

@@ -1,12 +1,15 @@
 // Whole-or-nothing file writes.
 #include "common/Errors.h"
 #include "common/FileWriting.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
@@ -15,32 +18,19 @@ namespace {
 
 class FileWritingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("corvelune-write-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    static std::string contents(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::size_t entries() const { return std::distance(fs::directory_iterator(folder_), fs::directory_iterator()); }
 
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path folder_ = temp_.path();
 };
 
 TEST_F(FileWritingTest, CreatesAndReplaces)
 {
     const fs::path target = folder_ / "photo.jpg";
     writeFileAtomically(target, "first", 5);
-    EXPECT_EQ(contents(target), "first");
+    EXPECT_EQ(readFile(target), "first");
     writeFileAtomically(target, "second, longer", 14);
-    EXPECT_EQ(contents(target), "second, longer");
+    EXPECT_EQ(readFile(target), "second, longer");
     writeFileAtomically(target, "", 0);
     EXPECT_EQ(fs::file_size(target), 0u);
     EXPECT_EQ(entries(), 1u);
@@ -49,7 +39,7 @@ TEST_F(FileWritingTest, CreatesAndReplaces)
 TEST_F(FileWritingTest, ReplacementKeepsThePermissions)
 {
     const fs::path target = folder_ / "kept.jpg";
-    put(target, "old");
+    writeFile(target, "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     writeFileAtomically(target, "new", 3);
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -58,19 +48,15 @@ TEST_F(FileWritingTest, ReplacementKeepsThePermissions)
 TEST_F(FileWritingTest, MissingFolderFailsWithMessage)
 {
     const std::string target = (folder_ / "nowhere" / "x.jpg").string();
-    try {
-        writeFileAtomically(target, "x", 1);
-        FAIL() << "no error";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), "Impossible de créer le fichier " + target);
-    }
+    EXPECT_CHECK(expectError<EFCreateError>([&] { writeFileAtomically(target, "x", 1); },
+                                            "Impossible de créer le fichier " + target));
 }
 
 TEST_F(FileWritingTest, FailedWriteLeavesTheOldFileAndNoPartialFile)
 {
     // A file size limit makes the write fail half way, as a full disk would.
     const fs::path target = folder_ / "photo.jpg";
-    put(target, "the user's original photo");
+    writeFile(target, "the user's original photo");
     const std::string big(1 << 20, 'x');
 
     struct rlimit saved;
@@ -79,18 +65,13 @@ TEST_F(FileWritingTest, FailedWriteLeavesTheOldFileAndNoPartialFile)
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    bool failed = false;
-    try {
-        writeFileAtomically(target, big.data(), big.size());
-    } catch (const EFCreateError& e) {
-        failed = true;
-        EXPECT_EQ(e.message(), "Impossible de créer le fichier " + target.string());
-    }
+    const Check failed = expectError<EFCreateError>([&] { writeFileAtomically(target, big.data(), big.size()); },
+                                                    "Impossible de créer le fichier " + target.string());
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(contents(target), "the user's original photo");
+    EXPECT_CHECK(failed);
+    EXPECT_EQ(readFile(target), "the user's original photo");
     EXPECT_EQ(entries(), 1u);
 }
 

@@ -1,12 +1,15 @@
 // The JPEG picture kind against cjpeg/djpeg run on this machine.
-#include "JpegOracles.h"
-
 #include "common/Errors.h"
-#include "imaging/Bitmap.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,13 +27,6 @@ QByteArray toBytes(const std::vector<std::uint8_t>& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
-
-// Pixel for pixel, naming the first difference.
-#define compareImages(actual, expected)                                   \
-    do {                                                                  \
-        const QString difference = oracle::firstDifference(actual, expected); \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));           \
-    } while (false)
 
 // An APP1 Exif segment holding one orientation entry, in the given byte order.
 QByteArray exifSegment(int orientation, bool bigEndian)
@@ -52,17 +48,16 @@ QByteArray exifSegment(int orientation, bool bigEndian)
     return QByteArray("\xFF\xE1", 2) + bytes2(int(body.size() + 2) >> 8, int(body.size() + 2)) + body;
 }
 
+// The number of the EJPEG error the action fails with; -1 when it throws no
+// EJPEG, -2 when the message is not "Erreur JPEG #<number>".
 int jpegErrorNumber(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const EJPEG& e) {
-        const std::string text = e.message();
-        if (text.rfind("Erreur JPEG #", 0) != 0)
-            return -2;
-        return std::stoi(text.substr(13));
-    }
-    return -1;
+    const Thrown thrown = whatThrows(action);
+    if (thrown.kind != typeid(EJPEG))
+        return -1;
+    if (thrown.message.rfind("Erreur JPEG #", 0) != 0)
+        return -2;
+    return std::stoi(thrown.message.substr(13));
 }
 
 // Annex K of ISO/IEC 10918-1, natural order.
@@ -84,15 +79,13 @@ class JpegCodecTest : public QObject {
     // What Enregistrer writes: the picture rendered on white, encoded at quality q.
     QByteArray savedFile(const QImage& source, int quality)
     {
-        Picture picture;
-        picture.setGraphic(std::make_unique<Bitmap>(source));
         TJPEGImage jpeg;
-        jpeg.assignRaster(renderOnWhite(picture));
+        jpeg.assignRaster(renderOnWhite(bitmapPicture(source)));
         jpeg.setCompressionQuality(quality);
         jpeg.setGrayscale(false);
         const QString path = dir_.filePath("saved.jpg");
         jpeg.saveToFile(path.toStdString());
-        return oracle::readFile(path);
+        return readFile(path);
     }
 
 private slots:
@@ -108,7 +101,7 @@ private slots:
     {
         QFETCH(int, quality);
         QFETCH(QSize, size);
-        const QImage source = oracle::testPicture(size.width(), size.height());
+        const QImage source = testPicture(size.width(), size.height());
         const QByteArray expected = oracle::cjpeg(source, quality);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(savedFile(source, quality), expected);
@@ -117,7 +110,7 @@ private slots:
     void otherRasterFormatsEncodeTheirColours()
     {
         // A 32-bit raster is converted first; its colours must survive.
-        const QImage source = oracle::testPicture(64, 48);
+        const QImage source = testPicture(64, 48);
         TJPEGImage jpeg;
         jpeg.assignRaster(source.convertToFormat(QImage::Format_RGB32));
         jpeg.setCompressionQuality(75);
@@ -126,7 +119,7 @@ private slots:
 
     void grayscaleAndProgressiveSettings()
     {
-        const QImage source = oracle::testPicture(40, 30);
+        const QImage source = testPicture(40, 30);
         TJPEGImage jpeg;
         jpeg.setGrayscale(true);  // before the raster: a change drops it
         jpeg.assignRaster(source);
@@ -143,7 +136,7 @@ private slots:
 
     void qualityZeroIsQualityOne()
     {
-        const QImage source = oracle::testPicture(50, 31);
+        const QImage source = testPicture(50, 31);
         QCOMPARE(savedFile(source, 0), savedFile(source, 1));
     }
 
@@ -156,7 +149,7 @@ private slots:
     void quantisationTables()
     {
         QFETCH(int, quality);
-        const QByteArray file = savedFile(oracle::testPicture(16, 16), quality);
+        const QByteArray file = savedFile(testPicture(16, 16), quality);
         const auto tables = readJpegQuantTables(reinterpret_cast<const std::uint8_t*>(file.constData()), size_t(file.size()));
         QCOMPARE(tables.size(), size_t(2));
         const int q = std::clamp(quality, 1, 100);
@@ -196,7 +189,7 @@ private slots:
         QFETCH(QStringList, djpegOptions);
         QFETCH(bool, eightBit);
         QFETCH(bool, grayscale);
-        QByteArray file = oracle::cjpeg(oracle::testPicture(203, 157, 7), 85, cjpegOptions);
+        QByteArray file = oracle::cjpeg(testPicture(203, 157, 7), 85, cjpegOptions);
         file.truncate(qsizetype(file.size() * keep));
 
         TJPEGImage jpeg;
@@ -210,12 +203,12 @@ private slots:
         QCOMPARE(decoded.format(), quantised ? QImage::Format_Indexed8 : QImage::Format_RGB888);
         if (quantised)
             QVERIFY(decoded.colorCount() <= 236);
-        compareImages(decoded, oracle::djpeg(file, djpegOptions));
+        QVERIFY_CHECK(sameImage(decoded, oracle::djpeg(file, djpegOptions)));
     }
 
     void progressiveSettingFollowsTheFile()
     {
-        const QImage source = oracle::testPicture(32, 32);
+        const QImage source = testPicture(32, 32);
         TJPEGImage jpeg;
         jpeg.loadFromBytes(toVector(oracle::cjpeg(source, 80, {"-progressive"})));
         QVERIFY(jpeg.progressiveEncoding());
@@ -238,7 +231,7 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(QString, name);
         QFETCH(bool, bigEndian);
-        const QByteArray plain = oracle::cjpeg(oracle::testPicture(61, 37, 3), 90);
+        const QByteArray plain = oracle::cjpeg(testPicture(61, 37, 3), 90);
         const QByteArray oriented = plain.left(2) + exifSegment(orientation, bigEndian) + plain.mid(2);
 
         // ImageMagick turns djpeg's pixels by the same tag.
@@ -249,14 +242,14 @@ private slots:
         TJPEGImage jpeg;
         jpeg.loadFromBytes(toVector(oriented));
         QCOMPARE(QSize(jpeg.width(), jpeg.height()), expected.size());
-        compareImages(jpeg.toImage(), expected);
+        QVERIFY_CHECK(sameImage(jpeg.toImage(), expected));
     }
 
     void errors_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("code");  // -1: any libjpeg code
-        const QByteArray good = oracle::cjpeg(oracle::testPicture(20, 20), 80);
+        const QByteArray good = oracle::cjpeg(testPicture(20, 20), 80);
         QTest::newRow("not a JPEG file") << QByteArray("hello, this is text\n") << int(JERR_NO_SOI);
         QTest::newRow("cut inside the header") << good.left(120) << -1;
         QTest::newRow("only the start marker") << good.left(2) << -1;
@@ -285,7 +278,7 @@ private slots:
     void headerReadButDecodingFails()
     {
         // The second quantisation table renumbered: the header reads, the scan cannot.
-        QByteArray file = oracle::cjpeg(oracle::testPicture(24, 24), 80);
+        QByteArray file = oracle::cjpeg(testPicture(24, 24), 80);
         const qsizetype dqt = file.indexOf("\xFF\xDB");
         QVERIFY(dqt > 0);
         const qsizetype second = file.indexOf("\xFF\xDB", dqt + 2);
@@ -301,7 +294,7 @@ private slots:
     void hugeRasterFailsWithMessage()
     {
         // A frame header claiming 60000 x 60000 pixels: the header reads, the raster is refused.
-        QByteArray file = oracle::cjpeg(oracle::testPicture(8, 8), 80);
+        QByteArray file = oracle::cjpeg(testPicture(8, 8), 80);
         const qsizetype sof = file.indexOf("\xFF\xC0");
         QVERIFY(sof > 0);
         for (int i : {5, 7}) {
@@ -311,17 +304,13 @@ private slots:
         TJPEGImage jpeg;
         jpeg.loadFromBytes(toVector(file));
         QCOMPARE(jpeg.width(), 60000);
-        try {
-            jpeg.toImage();
-            QFAIL("no error");
-        } catch (const EOutOfMemory& e) {
-            QCOMPARE(QString::fromStdString(e.message()), QString("Mémoire insuffisante pour une image de 60000 x 60000 pixels"));
-        }
+        QVERIFY_CHECK(expectError<EOutOfMemory>([&] { jpeg.toImage(); },
+                                                "Mémoire insuffisante pour une image de 60000 x 60000 pixels"));
     }
 
     void assignmentSharesCodedDataAndCarriesQuality()
     {
-        const QImage source = oracle::testPicture(45, 33);
+        const QImage source = testPicture(45, 33);
         TJPEGImage low, high;
         low.assignRaster(source);
         low.setCompressionQuality(5);
@@ -337,7 +326,7 @@ private slots:
         QCOMPARE(lowJpeg.data(), low.data());
         QCOMPARE(lowJpeg.compressionQuality(), 5);
         QCOMPARE(lowJpeg.toImage().constBits(), low.toImage().constBits());
-        compareImages(lowJpeg.toImage(), highJpeg.toImage());
+        QVERIFY_CHECK(sameImage(lowJpeg.toImage(), highJpeg.toImage()));
         QVERIFY(lowJpeg.data()->bytes.empty());
 
         // Written later, each copy is encoded at its own quality, once, into the shared holder.
@@ -357,15 +346,11 @@ private slots:
         QVERIFY(jpeg.performance() == JpegPerformance::BestQuality);
         QVERIFY(jpeg.scale() == JpegScale::FullSize);
         QVERIFY(jpeg.data()->bytes.empty());
-        try {
-            jpeg.setWidth(10);
-            QFAIL("no error");
-        } catch (const EInvalidOperation& e) {
-            QCOMPARE(e.message(), std::string("Impossible de modifier la taille d'une image JPEG"));
-        }
+        QVERIFY_CHECK(expectError<EInvalidOperation>([&] { jpeg.setWidth(10); },
+                                                     "Impossible de modifier la taille d'une image JPEG"));
 
         // A changed grayscale setting drops the raster; an equal one keeps it.
-        jpeg.assignRaster(oracle::testPicture(10, 10));
+        jpeg.assignRaster(testPicture(10, 10));
         QVERIFY(!jpeg.setGrayscale(false));
         QVERIFY(jpeg.hasRaster());
         QVERIFY(jpeg.setGrayscale(true));
@@ -374,7 +359,7 @@ private slots:
         // Scaled decoding reports the scaled size before decoding.
         TJPEGImage scaled;
         scaled.setScale(JpegScale::Quarter);
-        scaled.loadFromBytes(toVector(oracle::cjpeg(oracle::testPicture(99, 50), 80)));
+        scaled.loadFromBytes(toVector(oracle::cjpeg(testPicture(99, 50), 80)));
         QCOMPARE(QSize(scaled.width(), scaled.height()), QSize(25, 13));
         QCOMPARE(scaled.toImage().size(), QSize(25, 13));
     }
@@ -392,4 +377,4 @@ private slots:
 };
 
 QTEST_MAIN(JpegCodecTest)
-#include "test_jpeg_codec.moc"
+#include "JpegCodecTest.moc"

@@ -1,53 +1,7 @@
-#include "PrintTestSupport.h"
+#include "tests/support/PrintedPages.h"
 
-#include "imaging/Bitmap.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
-
-Picture solidPicture(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    image.fill(color);
-    Picture picture;
-    picture.setGraphic(std::make_unique<Bitmap>(image));
-    return picture;
-}
-
-std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments, QByteArray* error)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return std::nullopt;
-    if (error)
-        *error = process.readAllStandardError();
-    if (process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
-}
-
-QString pdfInfoValue(const QString& pdf, const QString& key)
-{
-    const auto out = runTool("pdfinfo", {pdf});
-    if (!out)
-        return {};
-    for (const QString& line : QString::fromUtf8(*out).split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed();
-    }
-    return {};
-}
-
-QImage renderFirstPage(const QString& pdf, int dpi)
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath("page");
-    if (!runTool("pdftoppm", {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-singlefile", "-png", pdf,
-                              prefix}))
-        return {};
-    return QImage(prefix + ".png");
-}
+#include <climits>
+#include <cstdlib>
 
 QRectF colouredBoxMm(const QImage& page, int dpi, const QRectF& regionMm, QColor color)
 {

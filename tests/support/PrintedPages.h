@@ -1,28 +1,9 @@
 #pragma once
 
-#include "imaging/Picture.h"
-
 #include <QColor>
 #include <QImage>
 #include <QRectF>
-#include <QString>
 #include <QStringList>
-#include <optional>
-#include <vector>
-
-// A picture of one strong colour, easy to find on a rendered page.
-Picture solidPicture(int width, int height, QColor color);
-
-// Runs a program; returns its standard output, or nothing when it cannot run
-// or fails. The standard error goes to *error when given.
-std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments,
-                                  QByteArray* error = nullptr);
-
-// What pdfinfo says about a PDF file, by key ("Pages", "Page size", "Title").
-QString pdfInfoValue(const QString& pdf, const QString& key);
-
-// The first page of a PDF rendered by pdftoppm at `dpi`.
-QImage renderFirstPage(const QString& pdf, int dpi);
 
 // The bounding box in millimetres, from the paper's top-left edge, of the
 // pixels of `page` inside `regionMm` that are closer to `color` than to white.

@@ -1,4 +1,5 @@
 // The stand-ins for the component packs: icon, slider, link label.
+#include "tests/support/UrlRecorder.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
@@ -8,15 +9,6 @@
 #include <QSlider>
 #include <QTest>
 #include <QUrl>
-
-// Receives the addresses the link label opens.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class WidgetsTest : public QObject {
     Q_OBJECT
@@ -146,7 +138,7 @@ void WidgetsTest::trackBarSignals()
 
 void WidgetsTest::urlLabelHighlightsAndOpens()
 {
-    UrlCatcher catcher;
+    UrlRecorder catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
     QCursor::setPos(1200, 1000);  // away from the window the earlier tests clicked in
     QWidget window;
@@ -174,4 +166,4 @@ void WidgetsTest::urlLabelHighlightsAndOpens()
 }
 
 QTEST_MAIN(WidgetsTest)
-#include "test_widgets.moc"
+#include "WidgetsTest.moc"

@@ -1,8 +1,8 @@
 // A metafile drawn at two sizes lands where QPainter draws the same shapes.
+#include "fixtures/SampleMetafiles.h"
 #include "imaging/metafile/Metafile.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
-#include "fixtures/SampleMetafiles.h"
 
 #include <QPainter>
 #include <QTest>
@@ -131,4 +131,4 @@ void MetafileDrawingTest::backgroundStaysWhite()
 }
 
 QTEST_MAIN(MetafileDrawingTest)
-#include "test_metafile_drawing.moc"
+#include "MetafileDrawingTest.moc"

@@ -2,14 +2,17 @@
 // Debian tools where one writes the format, by our own writers otherwise; and
 // truncated or corrupt files of our own readers refused with the kind's message.
 #include "common/Errors.h"
-#include "imaging/metafile/Metafile.h"
-#include "imaging/readers/PictureReaders.h"
-#include "imaging/RasterGraphic.h"
 #include "fixtures/FixtureWriters.h"
-#include "tests/readers/ReaderTools.h"
 #include "fixtures/SampleMetafiles.h"
+#include "imaging/metafile/Metafile.h"
+#include "imaging/RasterGraphic.h"
+#include "imaging/readers/PictureReaders.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,16 +58,16 @@ QImage alphaSource()
     return image;
 }
 
-QImage rgbOf(const QImage& image) { return image.convertToFormat(QImage::Format_RGB888); }
+std::unique_ptr<Graphic> readPicture(const QString& path) { return readPictureFile(path.toStdString()); }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+// Runs a shell command line in which %IN and %OUT stand for the two paths.
+Check converted(QString command, const QString& in, const QString& out)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    command.replace("%IN", QString::fromStdString(shellQuoted(in.toStdString())))
+        .replace("%OUT", QString::fromStdString(shellQuoted(out.toStdString())));
+    const ToolRun run = runShell(command.toStdString());
+    return run.exitCode == 0 ? Check::pass() : Check::fail(command.toStdString() + ": " + run.err);
 }
-
-std::unique_ptr<Graphic> readFile(const QString& path) { return readPictureFile(path.toStdString()); }
 
 } // namespace
 
@@ -128,14 +131,12 @@ void OtherReadersTest::toolFixtures()
     const QString in = dir_.filePath("source." + source);
     QVERIFY(image.save(in, source.toUpper().toLatin1().constData()));
     const QString out = dir_.filePath(QString(QTest::currentDataTag()).replace(' ', '-') + "." + extension);
-    QString errors;
-    QVERIFY2(runTool(command, in, out, &errors), qPrintable(errors));
+    QVERIFY_CHECK(converted(command, in, out));
 
-    const auto graphic = readFile(out);
+    const auto graphic = readPicture(out);
     QCOMPARE(graphic->kind(), GraphicKind::Raster);
     QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), formatName);
-    const QString difference = firstDifference(rgbOf(graphic->toImage()), rgbOf(image));
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY_CHECK(sameColours(graphic->toImage(), image));
 }
 
 // ---- fixtures written by our own writers -----------------------------------------
@@ -207,14 +208,13 @@ void OtherReadersTest::ownFixtures()
 
     const QString path = dir_.filePath(QString(QTest::currentDataTag()).replace(' ', '-') + "." + extension);
     writeFile(path, bytes);
-    const auto graphic = readFile(path);
+    const auto graphic = readPicture(path);
     QCOMPARE(graphic->kind(), GraphicKind::Raster);
     QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), formatName);
     const bool alpha = expected.hasAlphaChannel() && graphic->toImage().hasAlphaChannel();
     const QImage actual = graphic->toImage().convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const QImage wanted = expected.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const QString difference = firstDifference(actual, wanted);
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY_CHECK(sameImage(actual, wanted));
 }
 
 // GraphicsMagick reads RLA: our reader and our writer agree with it.
@@ -223,12 +223,10 @@ void OtherReadersTest::wavefrontAgreesWithGraphicsMagick()
     const QImage colour = colourSource();
     const QString rla = dir_.filePath("oracle.rla"), ppm = dir_.filePath("oracle.ppm");
     writeFile(rla, wavefrontPicture(colour, false));
-    QString errors;
-    QVERIFY2(runTool("gm convert RLA:%IN PPM:%OUT", rla, ppm, &errors), qPrintable(errors));
+    QVERIFY_CHECK(converted("gm convert RLA:%IN PPM:%OUT", rla, ppm));
     QImage theirs(ppm, "PPM");
     QVERIFY(!theirs.isNull());
-    const QString difference = firstDifference(rgbOf(readFile(rla)->toImage()), rgbOf(theirs));
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY_CHECK(sameColours(readPicture(rla)->toImage(), theirs));
 }
 
 // A Truevision file with alpha keeps it, the right way up.
@@ -237,9 +235,8 @@ void OtherReadersTest::truevisionAlpha()
     const QImage image = alphaSource();
     const QString png = dir_.filePath("alpha.png"), tga = dir_.filePath("alpha.tga");
     QVERIFY(image.save(png, "PNG"));
-    QString errors;
-    QVERIFY2(runTool("gm convert %IN TGA:%OUT", png, tga, &errors), qPrintable(errors));
-    const QImage actual = readFile(tga)->toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY_CHECK(converted("gm convert %IN TGA:%OUT", png, tga));
+    const QImage actual = readPicture(tga)->toImage().convertToFormat(QImage::Format_ARGB32);
     QVERIFY(actual.hasAlphaChannel());
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -254,7 +251,7 @@ void OtherReadersTest::plainBitmapWithoutBlanks()
 {
     const QString path = dir_.filePath("packed.pbm");
     writeFile(path, "P1\n# packed bits\n5 2\n10110\n01001\n");
-    const QImage image = readFile(path)->toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = readPicture(path)->toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), QSize(5, 2));
     const char* bits = "1011001001";
     for (int i = 0; i < 10; ++i)
@@ -272,13 +269,12 @@ void OtherReadersTest::photoCd()
             image.setPixelColor(x, y, quarters[(y / 256) * 2 + x / 384]);
     const QString ppm = dir_.filePath("photo.ppm"), pcd = dir_.filePath("photo.pcd"), back = dir_.filePath("back.ppm");
     QVERIFY(image.save(ppm, "PPM"));
-    QString errors;
-    QVERIFY2(runTool("convert-im6.q16 %IN PCD:%OUT", ppm, pcd, &errors), qPrintable(errors));
-    QVERIFY2(runTool("convert-im6.q16 PCD:%IN -colorspace sRGB -depth 8 PPM:%OUT", pcd, back, &errors), qPrintable(errors));
-    const auto graphic = readFile(pcd);
+    QVERIFY_CHECK(converted("convert-im6.q16 %IN PCD:%OUT", ppm, pcd));
+    QVERIFY_CHECK(converted("convert-im6.q16 PCD:%IN -colorspace sRGB -depth 8 PPM:%OUT", pcd, back));
+    const auto graphic = readPicture(pcd);
     QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), QString("Kodak Photo CD"));
-    const QImage actual = rgbOf(graphic->toImage());
-    const QImage oracle = rgbOf(QImage(back, "PPM"));
+    const QImage actual = graphic->toImage();
+    const QImage oracle(back, "PPM");
     QCOMPARE(actual.size(), QSize(768, 512));
     QCOMPARE(oracle.size(), actual.size());
     for (int q = 0; q < 4; ++q) {
@@ -305,7 +301,7 @@ void OtherReadersTest::metafileKinds()
     for (const Case& c : cases) {
         const QString path = dir_.filePath(c.name);
         writeFile(path, c.bytes);
-        const auto graphic = readFile(path);
+        const auto graphic = readPicture(path);
         QCOMPARE(graphic->kind(), GraphicKind::Metafile);
         const auto& metafile = static_cast<const Metafile&>(*graphic);
         QCOMPARE(metafile.enhanced(), c.enhanced);
@@ -386,13 +382,8 @@ void OtherReadersTest::badFiles()
 
     const QString path = dir_.filePath(QString(QTest::currentDataTag()).replace(' ', '-') + "." + extension);
     writeFile(path, bytes);
-    try {
-        readFile(path);
-        QFAIL("no error");
-    } catch (const EInvalidGraphic& e) {
-        QCOMPARE(QString::fromUtf8(e.what()), message);
-    }
+    QVERIFY_CHECK(expectError<EInvalidGraphic>([&] { readPicture(path); }, message.toStdString()));
 }
 
 QTEST_MAIN(OtherReadersTest)
-#include "test_other_readers.moc"
+#include "OtherReadersTest.moc"

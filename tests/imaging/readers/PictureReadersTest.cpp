@@ -1,26 +1,24 @@
-// The reader table, the Qt readers and rendering on white. Fixtures are made
-// at test time by ImageMagick from pixels built here.
-#include "JpegOracles.h"
-
+// The reader table and the Qt readers, and how their transparent pictures
+// render on white. Fixtures are made at test time by ImageMagick from pixels
+// built here.
 #include "common/Errors.h"
-#include "imaging/Bitmap.h"
 #include "imaging/Icon.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
-#include "imaging/readers/PictureReaders.h"
 #include "imaging/RasterGraphic.h"
+#include "imaging/readers/PictureReaders.h"
 #include "imaging/Rendering.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(GraphicKind)
-
-#define compareImages(actual, expected)                                   \
-    do {                                                                  \
-        const QString difference = oracle::firstDifference(actual, expected); \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));           \
-    } while (false)
 
 class PictureReadersTest : public QObject {
     Q_OBJECT
@@ -35,8 +33,6 @@ class PictureReadersTest : public QObject {
         oracle::run("convert", QStringList{"ppm:-"} + options + QStringList{coder + ":" + path}, oracle::toPnm(pixels));
         return path;
     }
-
-    static QImage rgbOf(const Graphic& graphic) { return oracle::asRgb888(graphic.toImage()); }
 
 private slots:
     void readsByExtension_data()
@@ -58,12 +54,12 @@ private slots:
         QFETCH(QString, name);
         QFETCH(GraphicKind, kind);
         QFETCH(QString, formatName);
-        const QImage pixels = oracle::testPicture(37, 23, 5);
+        const QImage pixels = testPicture(37, 23, 5);
         const auto graphic = readPictureFile(make(name, pixels).toStdString());
         QVERIFY(graphic->kind() == kind);
         if (kind == GraphicKind::Raster)
             QCOMPARE(static_cast<const RasterGraphic&>(*graphic).formatName(), formatName);
-        compareImages(rgbOf(*graphic), pixels);
+        QVERIFY_CHECK(sameColours(graphic->toImage(), pixels));
     }
 
     void grayAndBilevelMaps_data()
@@ -81,14 +77,14 @@ private slots:
             for (int x = 0; x < 9; ++x)
                 pixels.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
         const auto graphic = readPictureFile(make(name, pixels).toStdString());
-        compareImages(rgbOf(*graphic), pixels);
+        QVERIFY_CHECK(sameColours(graphic->toImage(), pixels));
     }
 
     void jpegFilesGiveJpegPictures()
     {
         const QString path = dir_.filePath("photo.JPEG");
-        const QByteArray file = oracle::cjpeg(oracle::testPicture(30, 20), 80);
-        oracle::writeFile(path, file);
+        const QByteArray file = oracle::cjpeg(testPicture(30, 20), 80);
+        writeFile(path, file);
         const auto graphic = readPictureFile(path.toStdString());
         QVERIFY(graphic->kind() == GraphicKind::Jpeg);
         const auto& jpeg = static_cast<const TJPEGImage&>(*graphic);
@@ -101,28 +97,27 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");  // %1: the path
-        QTest::newRow("unknown extension") << "a.xyz" << "Extension de fichier image inconnue (.xyz)";
-        QTest::newRow("no dot") << "noext" << "Extension de fichier image inconnue (.)";
-        QTest::newRow("missing file") << "missing.png" << "Impossible d'ouvrir le fichier %1";
-        QTest::newRow("missing JPEG") << "missing.jpg" << "Impossible d'ouvrir le fichier %1";
+        QTest::addColumn<bool>("missing");     // EFOpenError, else EInvalidGraphic
+        QTest::newRow("unknown extension") << "a.xyz" << "Extension de fichier image inconnue (.xyz)" << false;
+        QTest::newRow("no dot") << "noext" << "Extension de fichier image inconnue (.)" << false;
+        QTest::newRow("missing file") << "missing.png" << "Impossible d'ouvrir le fichier %1" << true;
+        QTest::newRow("missing JPEG") << "missing.jpg" << "Impossible d'ouvrir le fichier %1" << true;
     }
     void errors()
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        const QString path = dir_.filePath(name);
-        try {
-            readPictureFile(path.toStdString());
-            QFAIL("no error");
-        } catch (const Exception& e) {
-            QCOMPARE(QString::fromStdString(e.message()), message.contains("%1") ? message.arg(path) : message);
-        }
+        QFETCH(bool, missing);
+        const std::string path = dir_.filePath(name).toStdString();
+        const std::string expected = (message.contains("%1") ? message.arg(dir_.filePath(name)) : message).toStdString();
+        const auto read = [&] { readPictureFile(path); };
+        QVERIFY_CHECK(missing ? expectError<EFOpenError>(read, expected) : expectError<EInvalidGraphic>(read, expected));
     }
 
     void badContentsAreInvalidGraphics()
     {
         const QString path = dir_.filePath("bad.png");
-        oracle::writeFile(path, "not a picture at all");
+        writeFile(path, "not a picture at all");
         QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, readPictureFile(path.toStdString()));
     }
 
@@ -130,13 +125,9 @@ private slots:
     {
         // A map header claiming 25000 x 25000 pixels: 2.5 GB as 32-bit pixels.
         const QString path = dir_.filePath("huge.ppm");
-        oracle::writeFile(path, "P6\n25000 25000\n255\nabc");
-        try {
-            readPictureFile(path.toStdString());
-            QFAIL("no error");
-        } catch (const EOutOfMemory& e) {
-            QCOMPARE(QString::fromStdString(e.message()), QString("Mémoire insuffisante pour une image de 25000 x 25000 pixels"));
-        }
+        writeFile(path, "P6\n25000 25000\n255\nabc");
+        QVERIFY_CHECK(expectError<EOutOfMemory>([&] { readPictureFile(path.toStdString()); },
+                                                "Mémoire insuffisante pour une image de 25000 x 25000 pixels"));
     }
 
     void largePhotoOpensPastQtsDefaultLimit()
@@ -159,7 +150,7 @@ private slots:
         put(28, 2, 24);
         file.append(QByteArray(qsizetype(rowBytes) * height, char(0x40)));
         const QString path = dir_.filePath("large.bmp");
-        oracle::writeFile(path, file);
+        writeFile(path, file);
         file.clear();
 
         const auto graphic = readPictureFile(path.toStdString());
@@ -201,27 +192,11 @@ private slots:
         QCOMPARE(rendered.pixel(4, 3), qRgb(200, 0, 0));
 
         if (name.endsWith(".gif"))
-            QCOMPARE(static_cast<const RasterGraphic&>(*picture.graphic()).fileBytes(), oracle::readFile(path));
+            QCOMPARE(static_cast<const RasterGraphic&>(*picture.graphic()).fileBytes(), readFile(path));
         if (name.endsWith(".png"))
             QVERIFY(static_cast<const RasterGraphic&>(*picture.graphic()).fileBytes().isEmpty());
-    }
-
-    void renderingAnOpaqueRasterSharesIt()
-    {
-        Picture picture;
-        const QImage pixels = oracle::testPicture(20, 10);
-        picture.setGraphic(std::make_unique<Bitmap>(pixels));
-        const QImage rendered = renderOnWhite(picture);
-        QCOMPARE(rendered.constBits(), pixels.constBits());
-
-        // Other formats are drawn, with the same result.
-        picture.setGraphic(std::make_unique<Bitmap>(pixels.convertToFormat(QImage::Format_RGB32)));
-        compareImages(renderOnWhite(picture), pixels);
-
-        picture.clear();
-        QVERIFY(renderOnWhite(picture).isNull());
     }
 };
 
 QTEST_MAIN(PictureReadersTest)
-#include "test_picture_readers.moc"
+#include "PictureReadersTest.moc"

@@ -1,7 +1,7 @@
 // The image view control: where it draws, when it repaints, what it caches.
-#include "imaging/Bitmap.h"
 #include "imaging/view/ImageAdapter.h"
 #include "imaging/view/RasterShrinking.h"
+#include "tests/support/TestPictures.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -51,15 +51,6 @@ protected:
         return false;
     }
 };
-
-Picture pictureOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    image.fill(Qt::blue);
-    Picture picture;
-    picture.setGraphic(std::make_unique<Bitmap>(image));
-    return picture;
-}
 
 }  // namespace
 
@@ -148,7 +139,7 @@ void ImageAdapterTest::destinationRect()
     adapter.setStretch(stretch);
     adapter.setZoomX(zoom);
     if (!picture.isEmpty()) {
-        const Picture source = pictureOf(picture.width(), picture.height());
+        const Picture source = solidPicture(picture.width(), picture.height(), Qt::blue);
         adapter.setPicture(&source);
     }
     QCOMPARE(adapter.DestinationRect(), expected);
@@ -214,7 +205,7 @@ void ImageAdapterTest::settersRepaintOnlyOnChange()
     window.resize(400, 400);
     auto* adapter = new TImageAdapter(&window);
     adapter->setGeometry(10, 10, 321, 321);
-    const Picture source = pictureOf(50, 50);
+    const Picture source = solidPicture(50, 50, Qt::blue);
     adapter->setPicture(&source);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -242,7 +233,7 @@ void ImageAdapterTest::settersRepaintOnlyOnChange()
 void ImageAdapterTest::opaqueOnlyWhenStretchedAndNotProportional()
 {
     TImageAdapter adapter;
-    const Picture source = pictureOf(50, 50);
+    const Picture source = solidPicture(50, 50, Qt::blue);
     adapter.setPicture(&source);
     QVERIFY(!adapter.opaque());
     adapter.setStretch(true);
@@ -344,4 +335,4 @@ void ImageAdapterTest::shrinkingAveragesEveryPixel()
 }
 
 QTEST_MAIN(ImageAdapterTest)
-#include "test_image_adapter.moc"
+#include "ImageAdapterTest.moc"

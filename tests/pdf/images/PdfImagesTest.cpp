@@ -1,14 +1,15 @@
-#include "PdfTestSupport.h"
-
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/JpegImage.h"
 #include "pdf/images/PdfImages.h"
 #include "pdf/images/PdfJpegImage.h"
+#include "pdf/PdfDoc.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/PdfTestDocuments.h"
 
 #include <gtest/gtest.h>
-
-using namespace pdftest;
 
 namespace {
 
@@ -17,7 +18,7 @@ std::vector<std::uint8_t> bytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-std::string Hex(const std::string& bytes)
+std::string hex(const std::string& bytes)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -30,12 +31,13 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-// A document holding the images, each drawn at its pixel size.
-std::string SaveWithImages(std::vector<std::unique_ptr<TPdfImage>> images, const std::string& name,
+// A document holding the images, each drawn at its pixel size, saved and
+// checked by the outside tools.
+Check saveWithImages(std::vector<std::unique_ptr<TPdfImage>> images, const std::string& name,
                            const std::vector<std::string>& jpegs = {})
 {
     TPdfDoc doc;
-    doc.setClock(FixedTime);
+    doc.setClock(fixedTime);
     doc.StartDocument();
     doc.AddPage();
     float y = 10;
@@ -47,29 +49,29 @@ std::string SaveWithImages(std::vector<std::unique_ptr<TPdfImage>> images, const
         doc.GetCanvas()->DrawXObject(imageName, 10, y, static_cast<float>(width), static_cast<float>(height));
         y += static_cast<float>(height) + 5;
     }
-    return SaveChecked(doc, name, jpegs);
+    return saveChecked(doc, name, jpegs).check;
 }
 
-std::string Attributes(TPdfImage& image)
+std::string attributesOf(TPdfImage& image)
 {
-    return Written(image.Attributes());
+    return written(image.Attributes());
 }
 
 }
 
 TEST(PdfJpegImage, EmbedsTheJpegDataUnchanged)
 {
-    const std::string jpeg = MakeJpeg(217, 163, 80);
+    const std::string jpeg = oracle::gradientJpeg(217, 163, 80);
     TJPEGImage picture;
     picture.loadFromBytes(bytes(jpeg));
     auto image = MakeImageByCreator(&picture, "Pdf-Jpeg");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(Attributes(*image), "<<\r\n/Length 0\r\n/Filter [/DCTDecode ]\r\n/Type /XObject\r\n/Subtype /Image\r\n"
+    EXPECT_EQ(attributesOf(*image), "<<\r\n/Length 0\r\n/Filter [/DCTDecode ]\r\n/Type /XObject\r\n/Subtype /Image\r\n"
                                   "/ColorSpace /DeviceRGB\r\n/Width 217\r\n/Height 163\r\n/BitsPerComponent 8\r\n>>");
     EXPECT_TRUE(image->Data() == jpeg);
     std::vector<std::unique_ptr<TPdfImage>> images;
     images.push_back(std::move(image));
-    SaveWithImages(std::move(images), "jpeg-217x163", {jpeg});
+    EXPECT_CHECK(saveWithImages(std::move(images), "jpeg-217x163", {jpeg}));
 }
 
 TEST(PdfJpegImage, EncodesAPictureOnceAndSharesTheBytes)
@@ -93,20 +95,15 @@ TEST(PdfJpegImage, EncodesAPictureOnceAndSharesTheBytes)
     std::vector<std::unique_ptr<TPdfImage>> images;
     images.push_back(std::move(first));
     images.push_back(std::move(second));
-    SaveWithImages(std::move(images), "jpeg-shared", {coded, coded});
+    EXPECT_CHECK(saveWithImages(std::move(images), "jpeg-shared", {coded, coded}));
 }
 
 TEST(PdfJpegImage, RefusesOtherGraphics)
 {
     Bitmap bitmap(QImage(2, 2, QImage::Format_RGB32));
-    for (Graphic* graphic : {static_cast<Graphic*>(&bitmap), static_cast<Graphic*>(nullptr)}) {
-        try {
-            TPdfJpegImage().MakeImage(graphic);
-            ADD_FAILURE();
-        } catch (const EPdfInvalidValue& e) {
-            EXPECT_STREQ(e.what(), "only jpeg image is allowed.");
-        }
-    }
+    for (Graphic* graphic : {static_cast<Graphic*>(&bitmap), static_cast<Graphic*>(nullptr)})
+        EXPECT_CHECK(expectError<EPdfInvalidValue>([&] { TPdfJpegImage().MakeImage(graphic); },
+                                                   "only jpeg image is allowed."));
 }
 
 TEST(PdfBitmapImage, RedAndBluePixels)
@@ -116,8 +113,8 @@ TEST(PdfBitmapImage, RedAndBluePixels)
     pixels.setPixel(1, 0, qRgb(0, 0, 255));
     Bitmap bitmap(pixels);
     auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
-    EXPECT_EQ(Hex(image->Data()), "FF 00 00 00 00 FF");
-    EXPECT_EQ(Attributes(*image), "<<\r\n/Length 0\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
+    EXPECT_EQ(hex(image->Data()), "FF 00 00 00 00 FF");
+    EXPECT_EQ(attributesOf(*image), "<<\r\n/Length 0\r\n/Filter []\r\n/Type /XObject\r\n/Subtype /Image\r\n"
                                   "/ColorSpace /DeviceRGB\r\n/Width 2\r\n/Height 1\r\n/BitsPerComponent 8\r\n>>");
     EXPECT_EQ(bitmap.image().pixel(0, 0), qRgb(255, 0, 0));
 }
@@ -130,11 +127,11 @@ TEST(PdfBitmapImage, ThirtyTwoBitsBecomeRgb)
         pixels.setPixel(2, 1, qRgba(250, 128, 7, 255));
         Bitmap bitmap(pixels);
         auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
-        EXPECT_EQ(Hex(image->Data()), "01 02 03 01 02 03 01 02 03 01 02 03 01 02 03 FA 80 07");
+        EXPECT_EQ(hex(image->Data()), "01 02 03 01 02 03 01 02 03 01 02 03 01 02 03 FA 80 07");
         EXPECT_EQ(image->Attributes().LookupName("ColorSpace")->Value(), "DeviceRGB");
         std::vector<std::unique_ptr<TPdfImage>> images;
         images.push_back(std::move(image));
-        SaveWithImages(std::move(images), "bitmap-32-" + std::to_string(format));
+        EXPECT_CHECK(saveWithImages(std::move(images), "bitmap-32-" + std::to_string(format)));
     }
 }
 
@@ -151,14 +148,14 @@ TEST(PdfBitmapImage, OneBitBecomesIndexed)
     expected[1] = 1;
     expected[29] = 1;
     EXPECT_TRUE(image->Data() == expected);
-    const std::string space = Written(*image->Attributes().Lookup("ColorSpace"));
+    const std::string space = written(*image->Attributes().Lookup("ColorSpace"));
     EXPECT_EQ(space.substr(0, 40), "[/Indexed /DeviceRGB 255 <000000 FFFFFF ");
     EXPECT_EQ(space.size(), 25u + 2 + 256 * 7 + 2);
     EXPECT_EQ(space.substr(space.size() - 10), "000000 > ]");
     EXPECT_EQ(image->Attributes().LookupNumber("Width")->Value(), 10);
     std::vector<std::unique_ptr<TPdfImage>> images;
     images.push_back(std::move(image));
-    SaveWithImages(std::move(images), "bitmap-1");
+    EXPECT_CHECK(saveWithImages(std::move(images), "bitmap-1"));
 }
 
 TEST(PdfBitmapImage, EightBitPaletteInOrder)
@@ -172,37 +169,27 @@ TEST(PdfBitmapImage, EightBitPaletteInOrder)
         pixels.setPixel(x, 0, static_cast<uint>(x * 80));
     Bitmap bitmap(pixels);
     auto image = MakeImageByCreator(&bitmap, "Pdf-Bitmap");
-    EXPECT_EQ(Hex(image->Data()), "00 50 A0 F0");
-    const std::string space = Written(*image->Attributes().Lookup("ColorSpace"));
+    EXPECT_EQ(hex(image->Data()), "00 50 A0 F0");
+    const std::string space = written(*image->Attributes().Lookup("ColorSpace"));
     EXPECT_EQ(space.substr(25, 15), "<00FF00 01FE00 ");
     EXPECT_EQ(space.substr(space.size() - 10), "FF007F > ]");
 }
 
 TEST(PdfBitmapImage, IndexedColorSpaceErrors)
 {
-    const auto expect = [](const QImage& bitmap, const char* message) {
-        try {
-            TPdfImageCreator::MakeIndexedColorSpace(bitmap);
-            ADD_FAILURE() << message;
-        } catch (const EPdfInvalidImageFormat& e) {
-            EXPECT_STREQ(e.what(), message);
-        }
+    const auto refused = [](const QImage& bitmap, const char* message) {
+        return expectError<EPdfInvalidImageFormat>([&] { TPdfImageCreator::MakeIndexedColorSpace(bitmap); }, message);
     };
-    expect(QImage(2, 2, QImage::Format_RGB888), "only 8 bit color image is allowed.");
-    expect(QImage(2, 2, QImage::Format_Indexed8), "failed to get Palette..");
+    EXPECT_CHECK(refused(QImage(2, 2, QImage::Format_RGB888), "only 8 bit color image is allowed."));
+    EXPECT_CHECK(refused(QImage(2, 2, QImage::Format_Indexed8), "failed to get Palette.."));
 }
 
 TEST(PdfImageCreators, RegistryAndBaseCreator)
 {
     Bitmap bitmap(QImage(1, 1, QImage::Format_RGB32));
-    for (const char* name : {"Pdf-Gif", "pdf-jpeg", ""}) {
-        try {
-            MakeImageByCreator(&bitmap, name);
-            ADD_FAILURE() << name;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("AddImage --InvalidImageClassName:") + name);
-        }
-    }
+    for (const char* name : {"Pdf-Gif", "pdf-jpeg", ""})
+        EXPECT_CHECK(expectError<Exception>([&] { MakeImageByCreator(&bitmap, name); },
+                                            std::string("AddImage --InvalidImageClassName:") + name));
     EXPECT_EQ(TPdfImageCreator().MakeImage(&bitmap), nullptr);
     TPdfDoc doc;
     doc.StartDocument();

@@ -1,32 +1,30 @@
 // The report document: properties and their setters, the open/print/write
 // cycle, whole-or-nothing files, and the page walk down to the items.
-#include "ReportTestSupport.h"
-
 #include "common/Errors.h"
 #include "pdf/PdfDoc.h"
+#include "pdf/report/PReport.h"
 #include "pdf/report/PRItem.h"
 #include "pdf/report/PRPanels.h"
-#include "pdf/report/PReport.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PdfTestDocuments.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-PdfDateTime FixedTime()
-{
-    return {2024, 1, 31, 12, 0, 0};
-}
 
 class ReportDocumentTest : public ::testing::Test {
 protected:
     ReportDocumentTest()
     {
-        report.setClock(FixedTime);
-        report.setFileName(folder.File("out.pdf"));
+        report.setClock(fixedTime);
+        report.setFileName(folder.file("out.pdf"));
     }
 
     TempFolder folder;
@@ -90,12 +88,7 @@ TEST_P(OpenSetterTest, FailsAndKeepsTheValue)
 {
     TPReport report;
     report.BeginDoc();
-    try {
-        GetParam().set(report);
-        FAIL() << "no error";
-    } catch (const EPdfInvalidOperation& error) {
-        EXPECT_EQ(error.message(), GetParam().message);
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidOperation>([&] { GetParam().set(report); }, GetParam().message));
     EXPECT_TRUE(GetParam().unchanged(report));
 }
 
@@ -137,22 +130,17 @@ TEST_F(ReportDocumentTest, FileNameAndCompressionMayChangeWhileOpen)
     report.BeginDoc();
     report.Print(&page);
     report.setCompressionMethod(TPdfCompressionMethod::cmNone);
-    report.setFileName(folder.File("other.pdf"));
+    report.setFileName(folder.file("other.pdf"));
     report.EndDoc();
-    EXPECT_FALSE(std::filesystem::exists(folder.File("out.pdf")));
-    EXPECT_EQ(ReadBytes(folder.File("other.pdf")).substr(0, 8), "%PDF-1.2");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+    EXPECT_EQ(readFile(folder.file("other.pdf")).substr(0, 8), "%PDF-1.2");
 }
 
 // ---- The document cycle -----------------------------------------------------
 
 TEST_F(ReportDocumentTest, EndDocWithoutDocumentFails)
 {
-    try {
-        report.EndDoc();
-        FAIL() << "no error";
-    } catch (const EInvalidOperation& error) {
-        EXPECT_EQ(error.message(), "document is null..");
-    }
+    EXPECT_CHECK(expectError<EInvalidOperation>([&] { report.EndDoc(); }, "document is null.."));
 }
 
 TEST_F(ReportDocumentTest, EmptyPageGivesItsSizeAsMediaBox)
@@ -164,14 +152,14 @@ TEST_F(ReportDocumentTest, EmptyPageGivesItsSizeAsMediaBox)
     report.EndDoc();
     EXPECT_FALSE(report.hasDocument());
 
-    const std::string bytes = ReadBytes(report.FileName());
+    const std::string bytes = readFile(report.FileName());
     EXPECT_NE(bytes.find("/MediaBox [0 0 794 1123 ]"), std::string::npos);
     EXPECT_NE(bytes.find("/PageMode /UseNone\r\n/PageLayout /SinglePage"), std::string::npos);
     // Both dates come from the clock, not from the report's properties.
     EXPECT_NE(bytes.find("/CreationDate (D:20240131120000)"), std::string::npos);
     EXPECT_NE(bytes.find("/ModDate (D:20240131120000)"), std::string::npos);
     EXPECT_NE(bytes.find("/Author ()"), std::string::npos);
-    EXPECT_EQ(RunCommand("qpdf --check '" + report.FileName() + "' >/dev/null 2>&1"), 0);
+    EXPECT_CHECK(checkPdfFile(report.FileName()));
 }
 
 TEST_F(ReportDocumentTest, SecondBeginDocDiscardsTheFirstDocument)
@@ -186,81 +174,57 @@ TEST_F(ReportDocumentTest, SecondBeginDocDiscardsTheFirstDocument)
     report.Print(&second);
     report.EndDoc();
 
-    const std::string bytes = ReadBytes(report.FileName());
+    const std::string bytes = readFile(report.FileName());
     EXPECT_EQ(bytes.find("/MediaBox [0 0 500 400 ]"), std::string::npos);
     EXPECT_NE(bytes.find("/Count 1"), std::string::npos);
-    std::string info;
-    ASSERT_EQ(RunCommand("pdfinfo '" + report.FileName() + "' 2>&1", &info), 0);
-    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
-    EXPECT_NE(info.find("794 x 1123 pts"), std::string::npos) << info;
+    EXPECT_EQ(pdfInfoValue(report.FileName(), "Pages"), "1");
+    EXPECT_EQ(pdfInfoValue(report.FileName(), "Page size"), "794 x 1123 pts");
 }
 
 TEST_F(ReportDocumentTest, SavingWithoutPageWritesNoFileAndKeepsTheDocument)
 {
-    WriteBytes(report.FileName(), "old content");
+    writeFile(report.FileName(), "old content");
     report.BeginDoc();
-    try {
-        report.EndDoc();
-        FAIL() << "no error";
-    } catch (const EPdfInvalidOperation& error) {
-        EXPECT_EQ(error.message(), "SaveToStream --there is no document to save.");
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidOperation>([&] { report.EndDoc(); },
+                                                   "SaveToStream --there is no document to save."));
     EXPECT_TRUE(report.hasDocument());
-    EXPECT_EQ(ReadBytes(report.FileName()), "old content");
+    EXPECT_EQ(readFile(report.FileName()), "old content");
 }
 
 TEST_F(ReportDocumentTest, UnwritableFolderLeavesNothingBehind)
 {
-    const std::string locked = folder.File("locked");
+    const std::string locked = folder.file("locked");
     const std::string target = locked + "/out.pdf";
     std::filesystem::create_directory(locked);
-    WriteBytes(target, "old content");
-    // Root writes into read-only folders, but not into immutable ones.
-    if (geteuid() == 0)
-        RunCommand("chattr +i '" + locked + "'");
-    else
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    struct Unlock {
-        std::string path;
-        ~Unlock() { RunCommand("chattr -i '" + path + "' 2>/dev/null"); }
-    } unlock{locked};
-    if (std::ofstream(locked + "/probe"))
+    writeFile(target, "old content");
+    const LockedFolder lock(locked);
+    if (!lock.locked())
         GTEST_SKIP() << "the folder cannot be locked here";
     report.setFileName(target);
     report.BeginDoc();
     report.Print(&page);
-    try {
-        report.EndDoc();
-        FAIL() << "no error";
-    } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.message(), "Impossible de créer le fichier " + target);
-    }
+    EXPECT_CHECK(expectError<EFCreateError>([&] { report.EndDoc(); }, "Impossible de créer le fichier " + target));
     EXPECT_TRUE(report.hasDocument());
-    EXPECT_EQ(ReadBytes(target), "old content");
+    EXPECT_EQ(readFile(target), "old content");
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path() / "locked"))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path() / "locked"))
         ++entries;
     EXPECT_EQ(entries, 1u);
 
     // The open document is written once the path is writable.
-    report.setFileName(folder.File("out.pdf"));
+    report.setFileName(folder.file("out.pdf"));
     report.EndDoc();
     EXPECT_FALSE(report.hasDocument());
 }
 
 TEST_F(ReportDocumentTest, MissingFolderFailsWithTheFileCreationMessage)
 {
-    const std::string target = folder.File("absent/out.pdf");
+    const std::string target = folder.file("absent/out.pdf");
     report.setFileName(target);
     report.BeginDoc();
     report.Print(&page);
-    try {
-        report.EndDoc();
-        FAIL() << "no error";
-    } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.message(), "Impossible de créer le fichier " + target);
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "absent"));
+    EXPECT_CHECK(expectError<EFCreateError>([&] { report.EndDoc(); }, "Impossible de créer le fichier " + target));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "absent"));
 }
 
 TEST_F(ReportDocumentTest, OutlineRootLivesWithTheDocument)
@@ -273,7 +237,7 @@ TEST_F(ReportDocumentTest, OutlineRootLivesWithTheDocument)
     report.Print(&page);
     report.EndDoc();
     EXPECT_EQ(report.OutlineRoot(), nullptr);
-    EXPECT_NE(ReadBytes(report.FileName()).find("/Type /Outlines"), std::string::npos);
+    EXPECT_NE(readFile(report.FileName()).find("/Type /Outlines"), std::string::npos);
 }
 
 TEST_F(ReportDocumentTest, CatalogTakesTheViewerSettings)
@@ -284,7 +248,7 @@ TEST_F(ReportDocumentTest, CatalogTakesTheViewerSettings)
     report.BeginDoc();
     report.Print(&page);
     report.EndDoc();
-    const std::string bytes = ReadBytes(report.FileName());
+    const std::string bytes = readFile(report.FileName());
     EXPECT_NE(bytes.find("/NonFullScreenPageMode /UseOutlines"), std::string::npos);
     EXPECT_NE(bytes.find("/HideToolbar true"), std::string::npos);
     EXPECT_NE(bytes.find("/CenterWindow true"), std::string::npos);

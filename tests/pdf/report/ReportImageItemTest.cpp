@@ -1,15 +1,18 @@
 // Image items: the fit, where they draw on the page, the names of their image
 // objects (shared and not shared), the picture setters and what is skipped.
-#include "ReportTestSupport.h"
-
 #include "common/Errors.h"
-#include "imaging/Bitmap.h"
 #include "imaging/JpegImage.h"
 #include "pdf/PdfDoc.h"
+#include "pdf/report/PReport.h"
 #include "pdf/report/PRJpegImage.h"
 #include "pdf/report/PRPanels.h"
-#include "pdf/report/PReport.h"
 #include "pdf/report/ReportGeometry.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PdfTestDocuments.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,7 @@
 
 namespace {
 
-Picture JpegPicture(int width, int height, int quality = 80)
+Picture jpegPicture(int width, int height, int quality = 80)
 {
     QImage raster(width, height, QImage::Format_RGB888);
     raster.fill(QColor(200, 120, 40));
@@ -30,17 +33,8 @@ Picture JpegPicture(int width, int height, int quality = 80)
     return picture;
 }
 
-Picture BitmapPicture(int width, int height)
-{
-    QImage raster(width, height, QImage::Format_RGB888);
-    raster.fill(Qt::blue);
-    Picture picture;
-    picture.setGraphic(std::make_unique<Bitmap>(raster));
-    return picture;
-}
-
 // Random numbers given in advance, one per draw.
-void QueueNumbers(TPRImage& item, std::deque<int> numbers)
+void queueNumbers(TPRImage& item, std::deque<int> numbers)
 {
     item.random().setSource([numbers = std::move(numbers)](int) mutable {
         const int n = numbers.front();
@@ -50,30 +44,20 @@ void QueueNumbers(TPRImage& item, std::deque<int> numbers)
     });
 }
 
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.message();
-    }
-    return "no error";
-}
-
 // The export window's page: 794 x 1123, margins 32, a grid panel filling it.
 class ImageItemTest : public ::testing::Test {
 protected:
     ImageItemTest()
     {
-        report.setClock([] { return PdfDateTime{2024, 1, 31, 12, 0, 0}; });
-        report.setFileName(folder.File("items.pdf"));
+        report.setClock(fixedTime);
+        report.setFileName(folder.file("items.pdf"));
         page.setBounds(727, 291, 794, 1123);
         grid.setParent(&page);
         grid.setAlign(Alignment::alClient);
     }
 
     template <class Item>
-    Item& AddItem(const std::string& name, int left, int top)
+    Item& addItem(const std::string& name, int left, int top)
     {
         auto item = std::make_unique<Item>(name);
         item->setParent(&grid);
@@ -84,7 +68,7 @@ protected:
     }
 
     // The page's content after printing it once.
-    std::string PrintedContent()
+    std::string printedContent()
     {
         report.BeginDoc();
         report.Print(&page);
@@ -143,11 +127,11 @@ class JpegPlacementTest : public ImageItemTest, public ::testing::WithParamInter
 TEST_P(JpegPlacementTest, FittedAndFlipped)
 {
     const PlacementCase& c = GetParam();
-    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", c.left, c.top);
+    auto& item = addItem<TPRJpegImage>("PRJpegImage1", c.left, c.top);
     item.setSharedImage(true);
-    Picture picture = JpegPicture(c.pw, c.ph);
+    Picture picture = jpegPicture(c.pw, c.ph);
     item.setPicture(&picture);
-    EXPECT_EQ(PrintedContent(), std::string("/F0 10 Tf\nq\n") + c.operators + "/PRJpegImage1 Do\nQ\n");
+    EXPECT_EQ(printedContent(), std::string("/F0 10 Tf\nq\n") + c.operators + "/PRJpegImage1 Do\nQ\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Slot, JpegPlacementTest,
@@ -162,19 +146,19 @@ INSTANTIATE_TEST_SUITE_P(Slot, JpegPlacementTest,
 
 TEST_F(ImageItemTest, UnstretchedJpegIsClippedToTheBox)
 {
-    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    auto& item = addItem<TPRJpegImage>("PRJpegImage1", 20, 48);
     item.setStretch(false);
-    Picture picture = JpegPicture(300, 250);
+    Picture picture = jpegPicture(300, 250);
     item.setPicture(&picture);
-    EXPECT_EQ(PrintedContent(),
+    EXPECT_EQ(printedContent(),
               "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n300 0 0 250 53 792 cm\n/PRJpegImage1 Do\nQ\n");
 }
 
 TEST_F(ImageItemTest, JpegClientRectIsTheFittedPicture)
 {
-    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    auto& item = addItem<TPRJpegImage>("PRJpegImage1", 20, 48);
     EXPECT_EQ(item.clientRect(), (Rect{0, 0, 217, 217}));
-    Picture picture = JpegPicture(1600, 1200);
+    Picture picture = jpegPicture(1600, 1200);
     item.setPicture(&picture);
     EXPECT_EQ(item.clientRect(), (Rect{0, 27, 217, 190}));
 }
@@ -183,8 +167,8 @@ TEST_F(ImageItemTest, JpegClientRectIsTheFittedPicture)
 
 TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
 {
-    auto& item = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
-    Picture picture = JpegPicture(50, 40);
+    auto& item = addItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    Picture picture = jpegPicture(50, 40);
     item.setPicture(&picture);
     report.BeginDoc();
     report.Print(&page);
@@ -192,24 +176,22 @@ TEST_F(ImageItemTest, SharedItemMakesOneObjectPerDocument)
     ASSERT_NE(first, nullptr);
     // A new picture does not reach the object already in the document; only
     // the drawn rectangle follows the new picture's size.
-    Picture other = JpegPicture(60, 60);
+    Picture other = jpegPicture(60, 60);
     item.setPicture(&other);
     report.Print(&page);
     EXPECT_EQ(report.Doc()->FindXObject("PRJpegImage1"), first);
     EXPECT_EQ(report.Doc()->GetCanvas()->Contents()->Data(),
               "/F0 10 Tf\nq\n60 0 0 60 131 904 cm\n/PRJpegImage1 Do\nQ\n");
     report.EndDoc();
-    std::string list;
-    ASSERT_EQ(RunCommand("pdfimages -list '" + report.FileName() + "' 2>/dev/null | tail -n +3 | wc -l", &list), 0);
-    EXPECT_EQ(std::stoi(list), 2);  // the same object drawn on both pages
+    EXPECT_EQ(pdfImageList(report.FileName()).size(), 2u);  // the same object drawn on both pages
 }
 
 TEST_F(ImageItemTest, NonSharedItemTakesANewNameAtEveryPrint)
 {
-    auto& item = AddItem<TPRJpegImage>("PRJpegImage7", 20, 48);
+    auto& item = addItem<TPRJpegImage>("PRJpegImage7", 20, 48);
     item.setSharedImage(false);
-    QueueNumbers(item, {4711, 0});
-    Picture picture = JpegPicture(50, 40);
+    queueNumbers(item, {4711, 0});
+    Picture picture = jpegPicture(50, 40);
     item.setPicture(&picture);
     report.BeginDoc();
     report.Print(&page);
@@ -221,16 +203,16 @@ TEST_F(ImageItemTest, NonSharedItemTakesANewNameAtEveryPrint)
 
 TEST_F(ImageItemTest, CollidingCandidatesMoveOn)
 {
-    auto& one = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
-    auto& twelve = AddItem<TPRJpegImage>("PRJpegImage12", 490, 768);
-    Picture picture = JpegPicture(217, 217);
+    auto& one = addItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    auto& twelve = addItem<TPRJpegImage>("PRJpegImage12", 490, 768);
+    Picture picture = jpegPicture(217, 217);
     for (TPRImage* item : {static_cast<TPRImage*>(&one), static_cast<TPRImage*>(&twelve)}) {
         item->setSharedImage(false);
         item->setPicture(&picture);
     }
-    QueueNumbers(one, {23});
-    QueueNumbers(twelve, {3, 3, 9});
-    const std::string content = PrintedContent();
+    queueNumbers(one, {23});
+    queueNumbers(twelve, {3, 3, 9});
+    const std::string content = printedContent();
     EXPECT_NE(content.find("/PRJpegImage123 Do"), std::string::npos);
     EXPECT_NE(content.find("/PRJpegImage129 Do"), std::string::npos);
 }
@@ -238,15 +220,15 @@ TEST_F(ImageItemTest, CollidingCandidatesMoveOn)
 TEST_F(ImageItemTest, SharedItemDrawsAnObjectOfItsNameMadeByAnother)
 {
     // "PRJpegImage12" + "3" and "PRJpegImage123" meet in one document.
-    auto& numbered = AddItem<TPRJpegImage>("PRJpegImage12", 20, 48);
+    auto& numbered = addItem<TPRJpegImage>("PRJpegImage12", 20, 48);
     numbered.setSharedImage(false);
-    QueueNumbers(numbered, {3});
-    auto& shared = AddItem<TPRJpegImage>("PRJpegImage123", 255, 48);
-    Picture small = JpegPicture(20, 20);
+    queueNumbers(numbered, {3});
+    auto& shared = addItem<TPRJpegImage>("PRJpegImage123", 255, 48);
+    Picture small = jpegPicture(20, 20);
     numbered.setPicture(&small);
-    Picture large = JpegPicture(217, 217);
+    Picture large = jpegPicture(217, 217);
     shared.setPicture(&large);
-    const std::string content = PrintedContent();
+    const std::string content = printedContent();
     EXPECT_EQ(content, "/F0 10 Tf\nq\n20 0 0 20 151 924 cm\n/PRJpegImage123 Do\nQ\n"
                        "q\n217 0 0 217 288 825 cm\n/PRJpegImage123 Do\nQ\n");
     EXPECT_EQ(report.Doc()->FindXObject("PRJpegImage123")->Attributes().LookupNumber("Width")->Value(), 20);
@@ -254,15 +236,15 @@ TEST_F(ImageItemTest, SharedItemDrawsAnObjectOfItsNameMadeByAnother)
 
 TEST_F(ImageItemTest, EveryCandidateTakenFails)
 {
-    auto& first = AddItem<TPRJpegImage>("A", 20, 48);
-    auto& second = AddItem<TPRJpegImage>("A", 255, 48);
-    Picture picture = JpegPicture(20, 20);
+    auto& first = addItem<TPRJpegImage>("A", 20, 48);
+    auto& second = addItem<TPRJpegImage>("A", 255, 48);
+    Picture picture = jpegPicture(20, 20);
     for (TPRImage* item : {static_cast<TPRImage*>(&first), static_cast<TPRImage*>(&second)}) {
         item->setSharedImage(false);
         item->setPicture(&picture);
-        QueueNumbers(*item, {0});
+        queueNumbers(*item, {0});
     }
-    EXPECT_EQ(MessageOf([&] { PrintedContent(); }), "image count over max value..");
+    EXPECT_CHECK(expectError<Exception>([&] { printedContent(); }, "image count over max value.."));
 }
 
 TEST(ImageNames, BitmapCandidatesCountUpAndWrap)
@@ -275,8 +257,9 @@ TEST(ImageNames, BitmapCandidatesCountUpAndWrap)
     const std::set<std::string> taken{"B65533", "B65534"};
     const auto isTaken = [&](const std::string& name) { return taken.count(name) > 0; };
     EXPECT_EQ(freeBitmapImageName("B", isTaken, random), "B0");
-    EXPECT_EQ(MessageOf([&] { freeBitmapImageName("B", [](const std::string&) { return true; }, random); }),
-              "image count over max value..");
+    EXPECT_CHECK(expectError<Exception>(
+        [&] { freeBitmapImageName("B", [](const std::string&) { return true; }, random); },
+        "image count over max value.."));
 }
 
 TEST(ImageNames, ClockSeededNumbersStayInRange)
@@ -293,40 +276,40 @@ TEST(ImageNames, ClockSeededNumbersStayInRange)
 
 TEST_F(ImageItemTest, StretchedBitmapFillsTheBox)
 {
-    auto& item = AddItem<TPRImage>("PRImage1", 20, 48);
-    Picture picture = BitmapPicture(30, 10);
+    auto& item = addItem<TPRImage>("PRImage1", 20, 48);
+    Picture picture = solidPicture(30, 10, Qt::blue);
     item.setPicture(&picture);
-    EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n217 0 0 217 53 825 cm\n/PRImage1 Do\nQ\n");
+    EXPECT_EQ(printedContent(), "/F0 10 Tf\nq\n217 0 0 217 53 825 cm\n/PRImage1 Do\nQ\n");
     EXPECT_NE(report.Doc()->FindXObject("PRImage1"), nullptr);
 }
 
 TEST_F(ImageItemTest, UnstretchedBitmapIsClipped)
 {
-    auto& item = AddItem<TPRImage>("PRImage1", 20, 48);
+    auto& item = addItem<TPRImage>("PRImage1", 20, 48);
     item.setStretch(false);
     item.setSharedImage(false);
-    QueueNumbers(item, {17});
-    Picture picture = BitmapPicture(30, 10);
+    queueNumbers(item, {17});
+    Picture picture = solidPicture(30, 10, Qt::blue);
     item.setPicture(&picture);
-    EXPECT_EQ(PrintedContent(), "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n30 0 0 10 53 1032 cm\n/PRImage117 Do\nQ\n");
+    EXPECT_EQ(printedContent(), "/F0 10 Tf\nq\n53 825 217 217 re\nW\nn\n30 0 0 10 53 1032 cm\n/PRImage117 Do\nQ\n");
 }
 
 // ---- What prints nothing ----------------------------------------------------
 
 TEST_F(ImageItemTest, WrongKindsEmptyPicturesAndUnprintableItemsPrintNothing)
 {
-    auto& jpegWithBitmap = AddItem<TPRJpegImage>("PRJpegImage1", 20, 48);
-    jpegWithBitmap.Picture() = BitmapPicture(10, 10);  // no kind check on direct changes
-    auto& bitmapWithJpeg = AddItem<TPRImage>("PRImage1", 255, 48);
-    bitmapWithJpeg.Picture() = JpegPicture(10, 10);
-    auto& empty = AddItem<TPRJpegImage>("PRJpegImage2", 490, 48);
+    auto& jpegWithBitmap = addItem<TPRJpegImage>("PRJpegImage1", 20, 48);
+    jpegWithBitmap.Picture() = solidPicture(10, 10, Qt::blue);  // no kind check on direct changes
+    auto& bitmapWithJpeg = addItem<TPRImage>("PRImage1", 255, 48);
+    bitmapWithJpeg.Picture() = jpegPicture(10, 10);
+    auto& empty = addItem<TPRJpegImage>("PRJpegImage2", 490, 48);
     (void)empty;
-    auto& hidden = AddItem<TPRJpegImage>("PRJpegImage3", 20, 288);
-    Picture picture = JpegPicture(10, 10);
+    auto& hidden = addItem<TPRJpegImage>("PRJpegImage3", 20, 288);
+    Picture picture = jpegPicture(10, 10);
     hidden.setPicture(&picture);
     hidden.setPrintable(false);
 
-    EXPECT_EQ(PrintedContent(), "/F0 10 Tf\n");
+    EXPECT_EQ(printedContent(), "/F0 10 Tf\n");
     // Called directly, an unprintable JPEG item still prints nothing.
     hidden.Print(report.Canvas(), {0, 0, 217, 217});
     EXPECT_EQ(report.Doc()->GetCanvas()->Contents()->Data(), "/F0 10 Tf\n");
@@ -337,17 +320,17 @@ TEST_F(ImageItemTest, WrongKindsEmptyPicturesAndUnprintableItemsPrintNothing)
 TEST(PictureSetters, KindChecksWithTheirMessages)
 {
     TPRJpegImage jpegItem("PRJpegImage1");
-    Picture jpeg = JpegPicture(10, 10);
+    Picture jpeg = jpegPicture(10, 10);
     jpegItem.setPicture(&jpeg);
-    Picture bitmap = BitmapPicture(5, 5);
-    const std::string french = MessageOf([&] { jpegItem.setPicture(&bitmap); });
-    EXPECT_EQ(french, "Seules les images jpeg sont autorisées !     ");
+    Picture bitmap = solidPicture(5, 5, Qt::blue);
+    const std::string french = "Seules les images jpeg sont autorisées !     ";
+    EXPECT_CHECK(expectError<Exception>([&] { jpegItem.setPicture(&bitmap); }, french));
     EXPECT_EQ(QString::fromStdString(french).size(), 45);
     EXPECT_EQ(jpegItem.Picture().graphic()->kind(), GraphicKind::Jpeg);
 
     TPRImage bitmapItem("PRImage1");
     bitmapItem.setPicture(&bitmap);
-    EXPECT_EQ(MessageOf([&] { bitmapItem.setPicture(&jpeg); }), "only bitmap image is allowed.");
+    EXPECT_CHECK(expectError<Exception>([&] { bitmapItem.setPicture(&jpeg); }, "only bitmap image is allowed."));
     EXPECT_EQ(bitmapItem.Picture().graphic()->kind(), GraphicKind::Bitmap);
 
     // Nothing, or an empty picture, empties the item.

@@ -4,10 +4,11 @@
 #include "pdf/report/PRItem.h"
 #include "pdf/report/PRPanels.h"
 #include "pdf/report/ReportGeometry.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 // Every print reaches the log as "name@left,top".
 using PrintLog = std::vector<std::string>;
 
-std::string Entry(const std::string& name, const Rect& rect)
+std::string entry(const std::string& name, const Rect& rect)
 {
     return name + "@" + std::to_string(rect.left) + "," + std::to_string(rect.top);
 }
@@ -24,7 +25,7 @@ std::string Entry(const std::string& name, const Rect& rect)
 class RecordingItem : public TPRItem {
 public:
     RecordingItem(std::string name, PrintLog& log) : TPRItem(std::move(name)), log_(log) {}
-    void Print(TPRCanvas*, const Rect& rect) override { log_.push_back(Entry(Name(), rect)); }
+    void Print(TPRCanvas*, const Rect& rect) override { log_.push_back(entry(Name(), rect)); }
 
 private:
     PrintLog& log_;
@@ -35,7 +36,7 @@ public:
     RecordingPanel(std::string name, PrintLog& log) : TPRPanel(std::move(name)), log_(log) {}
     void Print(TPRCanvas* canvas, const Rect& rect) override
     {
-        log_.push_back(Entry(Name(), rect));
+        log_.push_back(entry(Name(), rect));
         TPRPanel::Print(canvas, rect);
     }
 
@@ -49,16 +50,6 @@ public:
     using ReportControl::ReportControl;
     std::string className() const override { return "Button"; }
 };
-
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.message();
-    }
-    return "no error";
-}
 
 }  // namespace
 
@@ -157,15 +148,15 @@ TEST(GridCounts, ColumnsAreAtLeastTenPixelsWide)
     grid.setBounds(0, 0, 728, 1057);
     grid.setColCount(72);
     EXPECT_EQ(grid.ColCount(), 72);
-    EXPECT_EQ(MessageOf([&] { grid.setColCount(73); }), "invalid colcount");
-    EXPECT_EQ(MessageOf([&] { grid.setColCount(0); }), "invalid colcount");
-    EXPECT_EQ(MessageOf([&] { grid.setColCount(-3); }), "invalid colcount");
+    EXPECT_CHECK(expectError<Exception>([&] { grid.setColCount(73); }, "invalid colcount"));
+    EXPECT_CHECK(expectError<Exception>([&] { grid.setColCount(0); }, "invalid colcount"));
+    EXPECT_CHECK(expectError<Exception>([&] { grid.setColCount(-3); }, "invalid colcount"));
     EXPECT_EQ(grid.ColCount(), 72);
 
     grid.setRowCount(105);
     EXPECT_EQ(grid.RowCount(), 105);
-    EXPECT_EQ(MessageOf([&] { grid.setRowCount(106); }), "invalid rowcount");
-    EXPECT_EQ(MessageOf([&] { grid.setRowCount(0); }), "invalid rowcount");
+    EXPECT_CHECK(expectError<Exception>([&] { grid.setRowCount(106); }, "invalid rowcount"));
+    EXPECT_CHECK(expectError<Exception>([&] { grid.setRowCount(0); }, "invalid rowcount"));
     EXPECT_EQ(grid.RowCount(), 105);
 }
 
@@ -212,7 +203,7 @@ TEST_P(GridOrderTest, CellsAndOrigins)
     std::vector<std::string> cells;
     grid.BeforePrint = [&](TPRGridPanel* sender, TPRCanvas*, const Rect& rect) {
         EXPECT_EQ(sender, &grid);
-        log.push_back(Entry("before", rect));
+        log.push_back(entry("before", rect));
     };
     grid.BeforePrintChild = [&](TPRGridPanel*, TPRCanvas*, int col, int row, const Rect& rect) {
         cells.push_back(std::to_string(col) + "," + std::to_string(row) + "@" + std::to_string(rect.left) + "," +
@@ -222,7 +213,7 @@ TEST_P(GridOrderTest, CellsAndOrigins)
     };
     int after = 0;
     grid.AfterPrintChild = [&](TPRGridPanel*, TPRCanvas*, int, int, const Rect&) { ++after; };
-    grid.AfterPrint = [&](TPRGridPanel*, TPRCanvas*, const Rect& rect) { log.push_back(Entry("after", rect)); };
+    grid.AfterPrint = [&](TPRGridPanel*, TPRCanvas*, const Rect& rect) { log.push_back(entry("after", rect)); };
 
     grid.Print(nullptr, {10, 20, 310, 220});
 
@@ -334,9 +325,9 @@ TEST(ParentRules, GridPanelLivesOnPagesAndPanels)
     EXPECT_NO_THROW(grid.setParent(nullptr));
 
     TPRItem item;
-    EXPECT_EQ(MessageOf([&] { grid.setParent(&item); }), "TPRPage can not set on TPRItem");
+    EXPECT_CHECK(expectError<Exception>([&] { grid.setParent(&item); }, "TPRPage can not set on TPRItem"));
     Button button;
-    EXPECT_EQ(MessageOf([&] { grid.setParent(&button); }), "TPRPage can not set on Button");
+    EXPECT_CHECK(expectError<Exception>([&] { grid.setParent(&button); }, "TPRPage can not set on Button"));
     EXPECT_EQ(grid.Parent(), nullptr);
 }
 
@@ -344,9 +335,9 @@ TEST(ParentRules, ItemLivesOnPanelsOnly)
 {
     TPRItem item;
     TPRPage page;
-    EXPECT_EQ(MessageOf([&] { item.setParent(&page); }), "this component must set on TPRPanel");
+    EXPECT_CHECK(expectError<Exception>([&] { item.setParent(&page); }, "this component must set on TPRPanel"));
     Button button;
-    EXPECT_EQ(MessageOf([&] { item.setParent(&button); }), "this component must set on TPRPanel");
+    EXPECT_CHECK(expectError<Exception>([&] { item.setParent(&button); }, "this component must set on TPRPanel"));
     EXPECT_EQ(item.Parent(), nullptr);
 
     TPRGridPanel grid;
