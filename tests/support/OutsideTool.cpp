@@ -14,10 +14,14 @@ extern char** environ;
 
 namespace {
 
+// The two ends of a pipe; the child gets its end through dup2, so that
+// neither end leaks into other programs.
 struct Pipe {
     int read = -1;
     int write = -1;
-    bool open() {
+
+    bool open()
+    {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0)
             return false;
@@ -25,8 +29,16 @@ struct Pipe {
         write = ends[1];
         return true;
     }
-    void closeRead() { if (read >= 0) ::close(read); read = -1; }
-    void closeWrite() { if (write >= 0) ::close(write); write = -1; }
+    void closeRead() { closeEnd(read); }
+    void closeWrite() { closeEnd(write); }
+
+private:
+    static void closeEnd(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
 };
 
 void setNonBlocking(int fd)
@@ -125,7 +137,8 @@ ToolRun runTool(const std::vector<std::string>& command, const ToolOptions& opti
             fds[count++] = {err.read, POLLIN, 0};
         if (in.write >= 0)
             fds[count++] = {in.write, POLLOUT, 0};
-        ::poll(fds, nfds_t(count), options.whileWaiting ? 10 : 50);
+        // With both outputs closed only the exit is left to wait for.
+        ::poll(fds, nfds_t(count), count == 0 ? 2 : options.whileWaiting ? 10 : 50);
 
         if (out.read >= 0 && !drain(out.read, run.out))
             out.closeRead();
