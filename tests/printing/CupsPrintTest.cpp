@@ -1,17 +1,18 @@
 // A real print: the reports go to the default printer, a cups-pdf queue set
 // up by scripts/cups.sh, and the PDF that CUPS makes is measured. Then, with
 // no scheduler to reach, printing does nothing and says nothing.
-#include "PrintTestSupport.h"
-
 #include "printing/DefaultPrinter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PrintedPages.h"
+#include "tests/support/TestPictures.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -27,8 +28,8 @@ QSet<QString> pdfsIn(const QString& folder)
 
 bool queueEmpty()
 {
-    const auto out = runTool("lpstat", {"-o"});
-    return out && out->trimmed().isEmpty();
+    const ToolRun lpstat = runTool({"lpstat", "-o"});
+    return lpstat.exitCode == 0 && QByteArray::fromStdString(lpstat.out).trimmed().isEmpty();
 }
 
 }  // namespace
@@ -122,20 +123,16 @@ void CupsPrintTest::withoutSchedulerNothingHappens()
 {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("CUPS_SERVER", runtime.filePath("no-scheduler.sock"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
 
     const QSet<QString> before = pdfsIn(out_);
-    QProcess helper;
-    helper.setProcessEnvironment(env);
-    helper.start(NO_PRINTER_HELPER, {});
-    QVERIFY(helper.waitForFinished(60000));
-    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(helper.exitCode(), 0);
-    QCOMPARE(helper.readAllStandardOutput(), QByteArray());
-    QCOMPARE(helper.readAllStandardError(), QByteArray());
+    ToolOptions options;
+    options.timeoutMs = 60000;
+    options.environment = {"CUPS_SERVER=" + runtime.filePath("no-scheduler.sock").toStdString(),
+                           "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path().toStdString()};
+    const ToolRun helper = runTool({NO_PRINTER_HELPER}, options);
+    QCOMPARE(helper.exitCode, 0);
+    QCOMPARE(QByteArray::fromStdString(helper.out), QByteArray());
+    QCOMPARE(QByteArray::fromStdString(helper.err), QByteArray());
 
     QThread::msleep(1500);
     QVERIFY(queueEmpty());
