@@ -1,8 +1,8 @@
 #include "app/FileFacts.h"
 
 #include "common/Errors.h"
+#include "imaging/FileReading.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <array>
@@ -32,16 +32,21 @@ constexpr std::array<FormatRow, 12> kFormats{{
 
 const char* const kBadDateMessage = "Argument incorrect pour l'encodage de date";
 
-// The last-write time read from the open file, or none when it cannot be opened.
+// The last-write time read from the open file, or none when it cannot be
+// opened. A named pipe, a device or a socket is refused as Ouvrir refuses it.
 std::optional<QDateTime> lastWriteTime(const QString& fileName)
 {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (fileName.isEmpty())
         return std::nullopt;
-    QDateTime moment = file.fileTime(QFileDevice::FileModificationTime);
-    if (!moment.isValid())
+    const std::string path = fileName.toStdString();
+    const RegularFile file = RegularFile::tryOpen(path);
+    if (file.failure() == RegularFile::Failure::NotRegular)
+        throw EFOpenError("Impossible d'ouvrir le fichier " + path);
+    if (file.failure() != RegularFile::Failure::None)
         return std::nullopt;
-    return moment.toLocalTime();
+    const struct timespec& written = file.status().st_mtim;
+    const qint64 milliseconds = qint64(written.tv_sec) * 1000 + written.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(milliseconds).toLocalTime();
 }
 
 }  // namespace

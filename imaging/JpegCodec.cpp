@@ -126,6 +126,10 @@ void runHeaderReader(HeaderReader& r)
     r.cinfo.err = &r.err.pub;
     const bool ok = guarded(r.err, readHeaderStep, &r);
     jpeg_destroy_decompress(&r.cinfo);
+    // A datastream that ends before any frame (start and end markers only,
+    // or tables only) holds no picture at all.
+    if (!ok && r.err.pub.msg_code == JERR_NO_IMAGE)
+        throw EJPEG(kBadJpegMessage);
     if (!ok)
         raiseJpegError(r.err.pub.msg_code);
 }

@@ -20,7 +20,11 @@ struct JpegHeader {
     int orientation = 1;  // Exif orientation tag (1 to 8), 1 without one
 };
 
-// Reads the header of a JPEG file held in memory.
+// The message of a JPEG file that holds no picture: no bytes, or no frame.
+inline constexpr const char* kBadJpegMessage = "Image JPEG incorrecte.";
+
+// Reads the header of a JPEG file held in memory; a datastream without a frame
+// raises EJPEG with kBadJpegMessage.
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size);
 
 struct JpegDecodeOptions {

@@ -139,7 +139,12 @@ void TJPEGImage::loadFromBytes(std::vector<std::uint8_t> bytes)
 
 void TJPEGImage::loadFromFile(const std::string& path)
 {
-    loadFromBytes(readWholeFile(path));
+    // An empty file is no picture: opened as one, its Enregistrer would write
+    // an empty file over the one it came from.
+    std::vector<std::uint8_t> bytes = readWholeFile(path);
+    if (bytes.empty())
+        throw EJPEG(kBadJpegMessage);
+    loadFromBytes(std::move(bytes));
 }
 
 const QImage& TJPEGImage::decodedRaster() const

@@ -73,6 +73,8 @@ public:
     void saveToFile(const std::string& path);
     // Takes all the bytes as new coded data, discards the raster, reads the header.
     void loadFromBytes(std::vector<std::uint8_t> bytes);
+    // The same from a regular file; an empty file, or one without a frame,
+    // raises EJPEG "Image JPEG incorrecte.".
     void loadFromFile(const std::string& path);
 
 private:

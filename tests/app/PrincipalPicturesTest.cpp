@@ -151,6 +151,8 @@ private slots:
         QTest::newRow("missing file") << "absent.jpg" << QByteArray() << "Impossible d'ouvrir le fichier %1";
         QTest::newRow("not a JPEG") << "texte.jpg" << QByteArray("plain text\n") << "Erreur JPEG #" + QString::number(int(JERR_NO_SOI));
         QTest::newRow("bad PNG") << "bad.png" << QByteArray("not a png") << "Image PNG incorrecte";
+        // Opened as an empty picture, its Enregistrer would empty the file it came from.
+        QTest::newRow("empty JPEG") << "zero-octet.jpg" << QByteArray("") << "Image JPEG incorrecte.";
         QTest::newRow("huge JPEG") << "huge.jpg" << QByteArray("huge") << "Mémoire insuffisante pour une image de 60000 x 60000 pixels";
         // Readers of our own: cut and corrupt files.
         QTest::newRow("cut Animator picture") << "cut.pic" << QByteArray("\x19\x91\x04\x00", 4) << "Image Autodesk incorrecte";

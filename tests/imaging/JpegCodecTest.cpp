@@ -248,17 +248,22 @@ private slots:
     void errors_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("code");  // -1: any libjpeg code
+        QTest::addColumn<int>("code");  // -1: any libjpeg code; -2: no picture, "Image JPEG incorrecte."
         const QByteArray good = oracle::cjpeg(testPicture(20, 20), 80);
         QTest::newRow("not a JPEG file") << QByteArray("hello, this is text\n") << int(JERR_NO_SOI);
-        QTest::newRow("cut inside the header") << good.left(120) << -1;
-        QTest::newRow("only the start marker") << good.left(2) << -1;
+        // Both end before any frame: libjpeg finds no image in them.
+        QTest::newRow("cut inside the header") << good.left(120) << -2;
+        QTest::newRow("only the start marker") << good.left(2) << -2;
     }
     void errors()
     {
         QFETCH(QByteArray, file);
         QFETCH(int, code);
         TJPEGImage jpeg;
+        if (code == -2) {
+            QVERIFY_CHECK(expectError<EJPEG>([&] { jpeg.loadFromBytes(toVector(file)); }, "Image JPEG incorrecte."));
+            return;
+        }
         const int number = jpegErrorNumber([&] { jpeg.loadFromBytes(toVector(file)); });
         QVERIFY2(number >= 0, "an EJPEG error with its number");
         if (code >= 0)
