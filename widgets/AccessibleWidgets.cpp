@@ -5,17 +5,32 @@
 #include "widgets/TextFader.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleWidget>
 
 namespace {
 
+// Whether a modal window other than the widget's own keeps the mouse from it.
+bool blockedByModal(const QWidget* widget)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != widget->window();
+}
+
 // The press action runs later on the event loop: a command may open a modal
 // dialog, and the assistive technology waiting for the answer to its request
-// must not wait for that dialog to close.
+// must not wait for that dialog to close. Like a click, it does nothing while
+// another window's modal dialog is up.
 template <class Widget>
 void pressLater(Widget* widget, void (Widget::*press)())
 {
-    QMetaObject::invokeMethod(widget, [widget, press]() { (widget->*press)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        widget,
+        [widget, press]() {
+            if (!blockedByModal(widget))
+                (widget->*press)();
+        },
+        Qt::QueuedConnection);
 }
 
 class AccessibleIcon : public QAccessibleWidget {

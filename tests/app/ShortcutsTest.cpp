@@ -91,9 +91,12 @@ void answerNextModal(Answer answer, const QString& typed, std::shared_ptr<Seen> 
         switch (answer) {
         case Answer::TypeFile:
             if (auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                // Typed as a user does, with the focus in the name field.
+                // Typed as a user does, with the focus in the name field: the
+                // dialog then leaves the field alone when its folder has loaded.
                 modal->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(modal));
                 edit->setFocus();
+                QTRY_VERIFY(edit->hasFocus());
                 edit->setText(typed);
                 QTest::keyClick(edit, Qt::Key_Return);
             } else {

@@ -10,6 +10,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void iconIsAPushButtonNamedByItsHint_data();
     void iconIsAPushButtonNamedByItsHint();
     void iconPressActionClicksOnTheEventLoop();
+    void iconNotPressedUnderAnotherWindowsModalDialog();
     void iconTellsItsKeyBinding();
     void sliderNameAndValueText();
     void sliderMovedThroughItsValue();
@@ -94,6 +96,32 @@ void AccessibleWidgetsTest::iconPressActionClicksOnTheEventLoop()
     accessible(icon)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
     QTest::qWait(50);
     QCOMPARE(clicks.count(), 1);
+}
+
+void AccessibleWidgetsTest::iconNotPressedUnderAnotherWindowsModalDialog()
+{
+    QWidget window;
+    auto* icon = new ClickableIcon(QStringLiteral("Image8"), QStringLiteral(":/icons/ouvrir.svg"),
+                                   QStringLiteral(" Ouvrir "), &window);
+    window.show();
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    QSignalSpy clicks(icon, &ClickableIcon::clicked);
+    QAccessibleActionInterface* actions = accessible(icon)->actionInterface();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
+    QCOMPARE(clicks.count(), 0);
+
+    // The icon of the modal dialog itself, and any icon once it is closed.
+    auto* own = new ClickableIcon(QStringLiteral("Image20"), QStringLiteral(":/icons/convertir.svg"),
+                                  QStringLiteral(" Convertir "), &dialog);
+    QSignalSpy ownClicks(own, &ClickableIcon::clicked);
+    accessible(own)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(ownClicks.count(), 1);
+    dialog.hide();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicks.count(), 1);
 }
 
 void AccessibleWidgetsTest::iconTellsItsKeyBinding()
