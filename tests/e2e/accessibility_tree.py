@@ -40,9 +40,12 @@ failures = []
 # What the program tells assistive technologies as its objects change, as
 # (event, object name). Listening is also what makes the program send them.
 told = []
-pyatspi.Registry.registerEventListener(
-    lambda event: told.append((event.type, event.source.name)),
-    "object:property-change:accessible-description")
+DESCRIPTION_CHANGED = "object:property-change:accessible-description"
+
+
+def listen():
+    pyatspi.Registry.registerEventListener(lambda event: told.append((event.type, event.source.name)),
+                                           DESCRIPTION_CHANGED)
 
 
 def check(condition, message):
@@ -120,7 +123,7 @@ def description_becomes(node, expected):
     # Read from the local cache, which only the program's events update: the
     # change must have been told, not merely be there when asked.
     changed = wait_for(expected, lambda: node.description == expected, 5.0)
-    check(("object:property-change:accessible-description", node.name) in told,
+    check((DESCRIPTION_CHANGED, node.name) in told,
           "%s: no description-change event" % node.name)
     return changed
 
@@ -154,12 +157,26 @@ impression = sliders.get("Impression")
 if None in (source, result, compression, impression) or failures:
     sys.exit(1)
 
+for node in (source, result, compression, impression):
+    fresh(node)
 check(source.description == "vide" and result.description == "vide",
       "empty panes described %r, %r" % (source.description, result.description))
 check(compression.queryValue().currentValue == 80 and compression.description == "80 %",
       "compression %r %r" % (compression.queryValue().currentValue, compression.description))
 check(impression.queryValue().currentValue == 6 and impression.description == "6 copies",
       "impression %r %r" % (impression.queryValue().currentValue, impression.description))
+
+# The program hears of the listener on its own time: a slider is moved until
+# its description change comes in, then put back.
+listen()
+for attempt in range(20):
+    del told[:]
+    compression.queryValue().currentValue = 79 if attempt % 2 else 81
+    if wait_for("listener", lambda: (DESCRIPTION_CHANGED, "Compression") in told, 0.5):
+        break
+del told[:]
+compression.queryValue().currentValue = 80
+check(description_becomes(compression, "80 %"), "compression put back: %r" % fresh(compression).description)
 
 # Coller, then Convertir, pressed through AT-SPI: each pane says what it holds.
 press(buttons["Coller l'image source"])
