@@ -32,4 +32,7 @@ public:
 
     // The context menu's pop-up: closes the dialog.
     void PopupMenu1Popup();
+
+private:
+    void describeValues();
 };

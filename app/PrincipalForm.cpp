@@ -49,6 +49,8 @@ TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
     buildIcons();
     buildBanner();
     buildSliderStrip();
+    buildShortcuts();
+    nameForAssistiveTechnologies();
 
     HHComp1 = new THHComp(this);
     setActiveControl(Panel1);
@@ -179,7 +181,7 @@ void TPrincipalForm::Image12Click()
 
 void TPrincipalForm::TrackBarCOMPRESSChange()
 {
-    LabelCOMPRESSION->setText(QString::number(TrackBarCOMPRESS->position()) + QStringLiteral(" %"));
+    LabelCOMPRESSION->setText(qualityText(TrackBarCOMPRESS->position()));
 }
 
 void TPrincipalForm::TrackBarPRINTChange()

@@ -109,4 +109,6 @@ private:
     void buildIcons();
     void buildBanner();
     void buildSliderStrip();
+    void buildShortcuts();
+    void nameForAssistiveTechnologies();
 };

@@ -2,6 +2,7 @@
 
 #include "app/BusyCursor.h"
 #include "app/CommandIcons.h"
+#include "app/CommandShortcuts.h"
 #include "app/FixedWindow.h"
 #include "app/SaveProposal.h"
 #include "app/SliderStrip.h"
@@ -39,6 +40,10 @@ TPrincipalFormBis::TPrincipalFormBis(QWidget* parent) : QDialog(parent)
     };
     buildCommandIcons(this, kIcons);
     buildSliderStrip();
+
+    // Esc closes the window as a dialog does, which its right click does too.
+    bindCommandShortcut(this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), Image20});
+    bindCommandShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_S), Image18});
 }
 
 TPrincipalFormBis::~TPrincipalFormBis() = default;
@@ -57,6 +62,9 @@ void TPrincipalFormBis::buildPanes()
     Image2->setCenter(true);
     Image2->setProportional(true);
     Image2->setStretch(true);
+
+    Image1->setAccessibleName(QStringLiteral("Image source"));
+    Image2->setAccessibleName(QStringLiteral("Image résultat"));
 }
 
 void TPrincipalFormBis::buildSliderStrip()
@@ -119,7 +127,7 @@ void TPrincipalFormBis::TrackBarPRINTEnter()
 
 void TPrincipalFormBis::TrackBarCOMPRESSChange()
 {
-    LabelCOMPRESS->setText(QString::number(TrackBarCOMPRESS->position()) + QStringLiteral(" %"));
+    LabelCOMPRESS->setText(qualityText(TrackBarCOMPRESS->position()));
 }
 
 void TPrincipalFormBis::TrackBarPRINTChange()

@@ -26,6 +26,16 @@ TExTrackBar* makeSlider(QWidget* panel, const StripSlider& spec)
 
 }  // namespace
 
+QString qualityText(int position)
+{
+    return QString::number(position) + QStringLiteral(" %");
+}
+
+QString copiesText(int position)
+{
+    return QString::number(position) + (position <= 1 ? QStringLiteral(" copie") : QStringLiteral(" copies"));
+}
+
 SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout)
 {
     auto* panel = new QWidget(window);
@@ -45,5 +55,7 @@ SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout)
     strip.printValue = makeLabel(panel, layout.printValue);
     strip.compress = makeSlider(panel, layout.compress);
     strip.print = makeSlider(panel, layout.print);
+    strip.compress->setAccessibleTexts(QString::fromUtf8(layout.compressionTitle.text), qualityText);
+    strip.print->setAccessibleTexts(QString::fromUtf8(layout.printTitle.text), copiesText);
     return strip;
 }

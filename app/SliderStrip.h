@@ -51,6 +51,14 @@ struct SliderStrip {
     TExTrackBar* print;
 };
 
+// The quality slider's value label: the position, a blank and a percent sign.
+QString qualityText(int position);
+// What assistive technologies read of the copy-count slider: "1 copie",
+// "6 copies".
+QString copiesText(int position);
+
+// The sliders are named by their titles for assistive technologies, which
+// read their positions as qualityText and copiesText.
 SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout);
 
 // Makes the strip of a window, stores it in the window's Panel1,

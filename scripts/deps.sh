@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Corvelune needs, skipping those already
 # there. `deps.sh run` installs what building and running need; `deps.sh test`
-# adds what the tests use (X server, CUPS, JPEG and PDF tools, sample makers).
+# adds what the tests use (X server, CUPS, JPEG and PDF tools, sample makers,
+# the D-Bus session and AT-SPI bus with their Python bindings).
 set -euo pipefail
 
 BUILD_PACKAGES=(
@@ -15,6 +16,7 @@ TEST_PACKAGES=(
   cups cups-client printer-driver-cups-pdf
   libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
   graphicsmagick netpbm fonts-urw-base35 valgrind locales
+  dbus-x11 at-spi2-core python3-pyatspi
 )
 
 packages=("${BUILD_PACKAGES[@]}")

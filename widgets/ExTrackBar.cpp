@@ -128,3 +128,16 @@ bool TExTrackBar::eventFilter(QObject* watched, QEvent* event)
         emit entered();
     return QWidget::eventFilter(watched, event);
 }
+
+void TExTrackBar::setAccessibleTexts(const QString& name, std::function<QString(int)> valueText)
+{
+    slider_->setAccessibleName(name);
+    if (!valueText_) {
+        connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+            if (valueText_)
+                slider_->setAccessibleDescription(valueText_(value));
+        });
+    }
+    valueText_ = std::move(valueText);
+    slider_->setAccessibleDescription(valueText_ ? valueText_(slider_->value()) : QString());
+}

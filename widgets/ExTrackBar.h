@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QSlider;
 
 // A horizontal slider with tick marks below the channel and numeric labels
@@ -25,6 +27,10 @@ public:
 
     QSlider* slider() const { return slider_; }
 
+    // What assistive technologies read of the slider: its name, and the text
+    // of its position, kept up to date as it moves.
+    void setAccessibleTexts(const QString& name, std::function<QString(int)> valueText);
+
 signals:
     void changed(int position);
     // The slider took the keyboard focus.
@@ -39,4 +45,5 @@ private:
     QSlider* slider_;
     int tickEvery_;
     int labelEvery_;
+    std::function<QString(int)> valueText_;
 };
