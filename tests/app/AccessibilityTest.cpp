@@ -3,6 +3,8 @@
 // value texts, the information values named by their captions, and nothing
 // one can act on left without a name.
 #include "tests/app/WindowSetFixture.h"
+#include "tests/support/AccessibleQueries.h"
+#include "tests/support/TestPictures.h"
 
 #include "app/Application.h"
 #include "app/FileFacts.h"
@@ -27,24 +29,6 @@
 
 namespace {
 
-QAccessibleInterface* accessible(QObject* object)
-{
-    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
-    if (!interface)
-        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
-    return interface;
-}
-
-QString nameOf(QObject* object)
-{
-    return accessible(object)->text(QAccessible::Name);
-}
-
-QString descriptionOf(QObject* object)
-{
-    return accessible(object)->text(QAccessible::Description);
-}
-
 // The windows by their instance names; the help window once a request made it.
 QWidget* windowNamed(const QString& name)
 {
@@ -61,24 +45,6 @@ QWidget* windowNamed(const QString& name)
 }
 
 const QStringList kWindows{"PrincipalForm", "PrincipalFormBis", "InformationForm", "ProposForm", "HelpViewer"};
-
-// Every object of a window's accessible tree.
-void collect(QAccessibleInterface* node, QList<QAccessibleInterface*>& nodes)
-{
-    nodes << node;
-    for (int i = 0; i < node->childCount(); ++i)
-        if (QAccessibleInterface* child = node->child(i))
-            collect(child, nodes);
-}
-
-Picture bitmapPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    image.fill(Qt::darkCyan);
-    Picture picture;
-    picture.setGraphic(std::make_unique<Bitmap>(image));
-    return picture;
-}
 
 }  // namespace
 
@@ -143,7 +109,7 @@ void AccessibilityTest::exportWindowIcons()
         {bis->Image8, "Effacer", {}},
     };
     for (const auto& entry : icons) {
-        QCOMPARE(nameOf(entry.icon), QString::fromUtf8(entry.name));
+        QCOMPARE(accessibleNameOf(entry.icon), QString::fromUtf8(entry.name));
         QCOMPARE(accessible(entry.icon)->actionInterface()->keyBindingsForAction(
                      QAccessibleActionInterface::pressAction()),
                  entry.keys);
@@ -170,17 +136,17 @@ void AccessibilityTest::panesAreImagesDescribingTheirPicture()
     auto* view = windowNamed(window)->findChild<TImageAdapter*>(pane);
     QVERIFY(view);
     QCOMPARE(accessible(view)->role(), QAccessible::Graphic);
-    QCOMPARE(nameOf(view), name);
-    QCOMPARE(descriptionOf(view), QStringLiteral("vide"));
+    QCOMPARE(accessibleNameOf(view), name);
+    QCOMPARE(accessibleDescriptionOf(view), QStringLiteral("vide"));
 
-    const Picture photo = bitmapPicture(400, 300);
+    const Picture photo = solidPicture(400, 300, Qt::darkCyan);
     view->setPicture(&photo);
-    QCOMPARE(descriptionOf(view), QStringLiteral("400 x 300 pixels"));
-    const Picture narrow = bitmapPicture(1, 4000);
+    QCOMPARE(accessibleDescriptionOf(view), QStringLiteral("400 x 300 pixels"));
+    const Picture narrow = solidPicture(1, 4000, Qt::darkCyan);
     view->setPicture(&narrow);
-    QCOMPARE(descriptionOf(view), QStringLiteral("1 x 4000 pixels"));
+    QCOMPARE(accessibleDescriptionOf(view), QStringLiteral("1 x 4000 pixels"));
     view->setPicture(nullptr);
-    QCOMPARE(descriptionOf(view), QStringLiteral("vide"));
+    QCOMPARE(accessibleDescriptionOf(view), QStringLiteral("vide"));
 }
 
 void AccessibilityTest::slidersReadTheirValueTexts_data()
@@ -214,11 +180,11 @@ void AccessibilityTest::slidersReadTheirValueTexts()
     QVERIFY(bar);
     QSlider* slider = bar->slider();
     QCOMPARE(accessible(slider)->role(), QAccessible::Slider);
-    QCOMPARE(nameOf(slider), quality ? QStringLiteral("Compression") : QStringLiteral("Impression"));
-    QCOMPARE(descriptionOf(slider), quality ? QStringLiteral("80 %") : QStringLiteral("6 copies"));
+    QCOMPARE(accessibleNameOf(slider), quality ? QStringLiteral("Compression") : QStringLiteral("Impression"));
+    QCOMPARE(accessibleDescriptionOf(slider), quality ? QStringLiteral("80 %") : QStringLiteral("6 copies"));
 
     bar->setPosition(position);
-    QCOMPARE(descriptionOf(slider), text);
+    QCOMPARE(accessibleDescriptionOf(slider), text);
 }
 
 void AccessibilityTest::informationValuesNamedByTheirCaptions()
@@ -229,12 +195,12 @@ void AccessibilityTest::informationValuesNamedByTheirCaptions()
     const QStringList captions{"Nom", "Répertoire", "Format", "Date de modification", "Largeur", "Hauteur", "Taille"};
     const auto check = [&]() {
         for (int i = 0; i < 7; ++i) {
-            QCOMPARE(nameOf(values[i]), captions[i]);
-            QCOMPARE(descriptionOf(values[i]), values[i]->text());
+            QCOMPARE(accessibleNameOf(values[i]), captions[i]);
+            QCOMPARE(accessibleDescriptionOf(values[i]), values[i]->text());
         }
     };
     check();
-    QCOMPARE(descriptionOf(form->LabelDATE), QStringLiteral("Date"));
+    QCOMPARE(accessibleDescriptionOf(form->LabelDATE), QStringLiteral("Date"));
 
     FileFacts facts;
     facts.name = QStringLiteral("vacances.jpg");
@@ -247,8 +213,8 @@ void AccessibilityTest::informationValuesNamedByTheirCaptions()
     facts.modified = QDateTime(QDate(2009, 9, 6), QTime(22, 18));
     form->writeFacts(facts);
     check();
-    QCOMPARE(descriptionOf(form->LabelNOM), QStringLiteral("vacances.jpg"));
-    QCOMPARE(descriptionOf(form->LabelTAILLE), QStringLiteral("1234567 octets"));
+    QCOMPARE(accessibleDescriptionOf(form->LabelNOM), QStringLiteral("vacances.jpg"));
+    QCOMPARE(accessibleDescriptionOf(form->LabelTAILLE), QStringLiteral("1234567 octets"));
 
     // A date that cannot be read fails after the other labels were written:
     // their descriptions follow them.
@@ -257,8 +223,8 @@ void AccessibilityTest::informationValuesNamedByTheirCaptions()
     facts.modified.reset();
     QVERIFY_THROWS_EXCEPTION(Exception, form->writeFacts(facts));
     check();
-    QCOMPARE(descriptionOf(form->LabelNOM), QStringLiteral("parti.jpg"));
-    QCOMPARE(descriptionOf(form->LabelTAILLE), QStringLiteral("0 octets"));
+    QCOMPARE(accessibleDescriptionOf(form->LabelNOM), QStringLiteral("parti.jpg"));
+    QCOMPARE(accessibleDescriptionOf(form->LabelTAILLE), QStringLiteral("0 octets"));
 }
 
 void AccessibilityTest::windowRoles_data()
@@ -281,7 +247,7 @@ void AccessibilityTest::windowRoles()
     QWidget* widget = windowNamed(window);
     QVERIFY(widget);
     QCOMPARE(int(accessible(widget)->role()), role);
-    QCOMPARE(nameOf(widget), name);
+    QCOMPARE(accessibleNameOf(widget), name);
 }
 
 void AccessibilityTest::nothingToActOnIsNameless_data()
@@ -304,8 +270,7 @@ void AccessibilityTest::nothingToActOnIsNameless()
 {
     QFETCH(QString, window);
     QFETCH(QStringList, named);
-    QList<QAccessibleInterface*> nodes;
-    collect(accessible(windowNamed(window)), nodes);
+    const QList<QAccessibleInterface*> nodes = accessibleTree(accessible(windowNamed(window)));
     const QSet<QAccessible::Role> looked = {QAccessible::Button, QAccessible::Link,         QAccessible::Slider,
                                             QAccessible::Graphic, QAccessible::EditableText, QAccessible::Document};
     QStringList names;

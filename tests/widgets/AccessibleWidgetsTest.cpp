@@ -1,6 +1,7 @@
 // What assistive technologies see of the stand-ins: the icon as a push button
 // pressed through its action, the slider's name and value text, the link
 // label as a link, the text fader's line.
+#include "tests/support/AccessibleQueries.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
@@ -17,14 +18,6 @@
 #include <QUrl>
 
 namespace {
-
-QAccessibleInterface* accessible(QObject* object)
-{
-    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
-    if (!interface)
-        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
-    return interface;
-}
 
 // A fader clock that never fires: the test steps the fader itself.
 class StillClock : public FaderClock {
