@@ -51,6 +51,7 @@ TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
     buildSliderStrip();
 
     HHComp1 = new THHComp(this);
+    setAcceptDrops(true);
     setActiveControl(Panel1);
 }
 

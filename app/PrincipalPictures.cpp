@@ -5,11 +5,14 @@
 #include "app/SaveProposal.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
+#include "imaging/FileReading.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
 #include "imaging/readers/PictureReaders.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/ExTrackBar.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -49,14 +52,37 @@ void decodeIntoRaster(Picture& pane)
 
 void TPrincipalForm::Image8Click()
 {
-    if (runFileDialog(this, pictureDialogSettings(FileDialogMode::Open), OpenDialogJPG)) {
-        Picture& pane = Image1->Picture();
-        pane.clear();
+    if (runFileDialog(this, pictureDialogSettings(FileDialogMode::Open), OpenDialogJPG))
+        openPictureFile(OpenDialogJPG.fileName);
+    else
+        Image12Click();
+}
+
+void TPrincipalForm::openPictureFile(const QString& fileName)
+{
+    // The name is the current file name even when it cannot be read.
+    OpenDialogJPG.fileName = fileName;
+    Picture& pane = Image1->Picture();
+    pane.clear();
+    {
         BusyCursor busy;
-        pane.setGraphic(readPictureFile(OpenDialogJPG.fileName.toStdString()));
+        pane.setGraphic(readPictureFile(fileName.toStdString()));
         decodeIntoRaster(pane);
     }
     Image12Click();
+}
+
+void TPrincipalForm::openHandedFile(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.isFile()) {
+        openPictureFile(file.absoluteFilePath());
+        return;
+    }
+    // A folder, or nothing at all, fails as a file that cannot be opened.
+    OpenDialogJPG.fileName = file.absoluteFilePath();
+    Image1->Picture().clear();
+    throwCannotOpen(OpenDialogJPG.fileName.toStdString());
 }
 
 void TPrincipalForm::Image20Click()

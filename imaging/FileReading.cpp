@@ -4,12 +4,12 @@
 
 #include <QFile>
 
-namespace {
-
-[[noreturn]] void cannotOpen(const std::string& path)
+void throwCannotOpen(const std::string& path)
 {
     throw EFOpenError("Impossible d'ouvrir le fichier " + path);
 }
+
+namespace {
 
 // Opens and reads into any byte container with resize() and data().
 template <typename Bytes>
@@ -17,7 +17,7 @@ Bytes readInto(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        cannotOpen(path);
+        throwCannotOpen(path);
     const qint64 size = file.size();
     Bytes bytes;
     bytes.resize(static_cast<decltype(bytes.size())>(size));
@@ -25,7 +25,7 @@ Bytes readInto(const std::string& path)
     while (done < size) {
         const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
         if (n <= 0)
-            cannotOpen(path);
+            throwCannotOpen(path);
         done += n;
     }
     return bytes;

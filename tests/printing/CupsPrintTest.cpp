@@ -1,8 +1,9 @@
 // A real print: the reports go to the default printer, a cups-pdf queue set
 // up by scripts/cups.sh, and the PDF that CUPS makes is measured. Then, with
-// no scheduler to reach, printing does nothing and says nothing.
+// no scheduler to reach or a queue that refuses jobs, printing says so.
 #include "PrintTestSupport.h"
 
+#include "common/Errors.h"
 #include "printing/DefaultPrinter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +41,8 @@ private slots:
     void initTestCase();
     void printsThroughCups_data();
     void printsThroughCups();
-    void withoutSchedulerNothingHappens();
+    void withoutSchedulerSaysSo();
+    void refusedJobSaysSo();
 
 private:
     // Waits until the queue is empty and a new PDF has appeared; returns its path.
@@ -118,7 +121,7 @@ void CupsPrintTest::printsThroughCups()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
 }
 
-void CupsPrintTest::withoutSchedulerNothingHappens()
+void CupsPrintTest::withoutSchedulerSaysSo()
 {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -134,9 +137,31 @@ void CupsPrintTest::withoutSchedulerNothingHappens()
     QVERIFY(helper.waitForFinished(60000));
     QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
     QCOMPARE(helper.exitCode(), 0);
-    QCOMPARE(helper.readAllStandardOutput(), QByteArray());
+    const QByteArray said = QStringLiteral("Aucune imprimante par défaut n'est installée.\n").toUtf8();
+    QCOMPARE(helper.readAllStandardOutput(), said + said);
     QCOMPARE(helper.readAllStandardError(), QByteArray());
 
+    QThread::msleep(1500);
+    QVERIFY(queueEmpty());
+    QCOMPARE(pdfsIn(out_), before);
+}
+
+void CupsPrintTest::refusedJobSaysSo()
+{
+    // The queue stays the default printer but takes no job.
+    const QString queue = QPrinterInfo::defaultPrinter().printerName();
+    QVERIFY(runTool("cupsreject", {queue}));
+    const auto accept = qScopeGuard([&]() { runTool("cupsaccept", {queue}); });
+    const QSet<QString> before = pdfsIn(out_);
+    const Picture picture = solidPicture(300, 200, Qt::red);
+    TPrintReportImage report;
+    report.PrintImage1.setPicture(&picture);
+    try {
+        printOnDefaultPrinter(report);
+        QFAIL("a refused job was reported as printed");
+    } catch (const EPrinter& error) {
+        QCOMPARE(QString::fromStdString(error.message()), "Impossible d'imprimer sur " + queue);
+    }
     QThread::msleep(1500);
     QVERIFY(queueEmpty());
     QCOMPARE(pdfsIn(out_), before);

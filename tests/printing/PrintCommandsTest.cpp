@@ -1,6 +1,7 @@
 // The two print commands of the main window: no dialog for an empty pane,
 // the confirmation's text, "&Non" leaves the slots alone, "&Oui" fills them
-// by the copy count. No scheduler is reachable here, so nothing is printed.
+// by the copy count. No scheduler is reachable here, so nothing is printed and
+// the error box says there is no printer.
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
@@ -9,6 +10,7 @@
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
 #include "tests/support/ModalHelper.h"
+#include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 
 #include <QApplication>
@@ -31,9 +33,11 @@ struct Prompt {
     QString text;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Prompt* next = nullptr;  // what follows a yes: the error box
 };
 
-// Answers the next modal dialog with the button of that text, noting what it showed.
+// Answers the next modal dialog with the button of that text, noting what it
+// showed; after a yes, answers the dialog that follows with OK into *next.
 void answerWith(Prompt& prompt, const QString& button, int timeoutMs = 3000)
 {
     whenModalShown(
@@ -44,6 +48,8 @@ void answerWith(Prompt& prompt, const QString& button, int timeoutMs = 3000)
                 prompt.title = box->windowTitle();
                 prompt.icon = box->icon();
             }
+            if (button == "&Oui" && prompt.next)
+                answerWith(*prompt.next, "OK");
             if (!clickDialogButton(dialog, button))
                 dialog->close();
         },
@@ -51,6 +57,12 @@ void answerWith(Prompt& prompt, const QString& button, int timeoutMs = 3000)
 }
 
 using Command = void (TPrincipalForm::*)();
+
+// As the user does: the command runs inside the guard that shows errors.
+void clickIcon(ClickableIcon* icon)
+{
+    QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(16, 16));
+}
 
 }  // namespace
 
@@ -66,6 +78,8 @@ private slots:
     void yesFillsTheSlotsByCount_data();
     void yesFillsTheSlotsByCount();
     void yesPrintsTheSourceAlone();
+    void yesWithoutAPrinterSaysSo_data();
+    void yesWithoutAPrinterSaysSo();
 
 private:
     TPrincipalForm* form() { return windows().PrincipalForm; }
@@ -156,9 +170,10 @@ void PrintCommandsTest::yesFillsTheSlotsByCount()
     const Picture picture = pictureOf(300, 200);
     form()->Image2->setPicture(&picture);
     form()->TrackBarPRINT->setPosition(count);
-    Prompt prompt;
+    Prompt prompt, error;
+    prompt.next = &error;
     answerWith(prompt, "&Oui");
-    form()->Image25Click();
+    clickIcon(form()->Image25);
     QVERIFY(prompt.shown);
     for (int n = 1; n <= 12; ++n) {
         const Picture& held = windows().PrintReportImagePlus->PrintImageAdapter(n).Picture();
@@ -173,17 +188,41 @@ void PrintCommandsTest::yesPrintsTheSourceAlone()
 {
     const Picture picture = pictureOf(300, 200);
     form()->Image1->setPicture(&picture);
-    Prompt prompt;
+    Prompt prompt, error;
+    prompt.next = &error;
     answerWith(prompt, "&Oui");
-    form()->Image14Click();
+    clickIcon(form()->Image14);
     QVERIFY(prompt.shown);
     QCOMPARE(windows().PrintReportImage->PrintImage1.Picture().width(), 300);
     QVERIFY(windows().PrintReportImage->PrintImage1.Picture().graphic() != form()->Image1->Picture().graphic());
 }
 
+void PrintCommandsTest::yesWithoutAPrinterSaysSo_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::newRow("source pane") << true;
+    QTest::newRow("result pane") << false;
+}
+
+void PrintCommandsTest::yesWithoutAPrinterSaysSo()
+{
+    QFETCH(bool, source);
+    const Picture picture = pictureOf(300, 200);
+    (source ? form()->Image1 : form()->Image2)->setPicture(&picture);
+    Prompt prompt, error;
+    prompt.next = &error;
+    answerWith(prompt, "&Oui");
+    clickIcon(source ? form()->Image14 : form()->Image25);
+    QVERIFY(prompt.shown);
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, QStringLiteral("Aucune imprimante par défaut n'est installée."));
+    QCOMPARE(error.title, QStringLiteral("CORVELUNE 1.2"));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+}
+
 int main(int argc, char** argv)
 {
-    // No scheduler to reach: "&Oui" goes the whole way and prints nothing.
+    // No scheduler to reach: "&Oui" goes the whole way, prints nothing and says so.
     qputenv("CUPS_SERVER", "/nonexistent/corvelune-no-scheduler.sock");
     QApplication app(argc, argv);
     setupApplication(app);
