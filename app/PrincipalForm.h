@@ -57,6 +57,8 @@ public:
     // the save file name SaveDialog1.fileName.
     FileDialogState OpenDialogJPG;
     FileDialogState SaveDialog1;
+    static FileDialogSettings openDialogJPGSettings();
+    static FileDialogSettings saveDialog1Settings();
 
     THHComp* HHComp1 = nullptr;
 

@@ -16,11 +16,23 @@
 
 namespace {
 
+const QString kJpegFilter = QStringLiteral(" Images File Interchange Format (*.JPG)|*.jpg");
+
+// Every kind the readers know, so that a PNG or a .jpeg can be found by
+// browsing too. Qt matches patterns without regard to case.
+QString allPicturesFilter()
+{
+    QStringList patterns;
+    for (const std::string& extension : pictureReaderExtensions())
+        patterns << QStringLiteral("*.") + QString::fromStdString(extension);
+    return QStringLiteral("Toutes les images|") + patterns.join(QLatin1Char(';'));
+}
+
 FileDialogSettings pictureDialogSettings(FileDialogMode mode)
 {
     FileDialogSettings settings;
     settings.mode = mode;
-    settings.filter = QStringLiteral(" Images File Interchange Format (*.JPG)|*.jpg");
+    settings.filter = mode == FileDialogMode::Open ? kJpegFilter + QLatin1Char('|') + allPicturesFilter() : kJpegFilter;
     settings.defaultExtension = mode == FileDialogMode::Open ? QStringLiteral(".jpg") : QStringLiteral("*.jpg");
     // The proposed name is the opened file itself: replacing it takes a yes.
     settings.overwritePrompt = mode == FileDialogMode::Save;
@@ -50,9 +62,19 @@ void decodeIntoRaster(Picture& pane)
 
 } // namespace
 
+FileDialogSettings TPrincipalForm::openDialogJPGSettings()
+{
+    return pictureDialogSettings(FileDialogMode::Open);
+}
+
+FileDialogSettings TPrincipalForm::saveDialog1Settings()
+{
+    return pictureDialogSettings(FileDialogMode::Save);
+}
+
 void TPrincipalForm::Image8Click()
 {
-    if (runFileDialog(this, pictureDialogSettings(FileDialogMode::Open), OpenDialogJPG))
+    if (runFileDialog(this, openDialogJPGSettings(), OpenDialogJPG))
         openPictureFile(OpenDialogJPG.fileName);
     else
         Image12Click();
@@ -100,7 +122,7 @@ void TPrincipalForm::Image27Click()
         return;
     SaveDialog1.initialDir = proposedFolder(OpenDialogJPG.fileName);
     SaveDialog1.fileName = proposedName(OpenDialogJPG.fileName, QStringLiteral(".jpg"));
-    if (!runFileDialog(this, pictureDialogSettings(FileDialogMode::Save), SaveDialog1))
+    if (!runFileDialog(this, saveDialog1Settings(), SaveDialog1))
         return;
 
     BusyCursor busy;

@@ -106,3 +106,11 @@ bool hasPictureReader(const std::string& extension)
 {
     return findReader(extension) != nullptr;
 }
+
+std::vector<std::string> pictureReaderExtensions()
+{
+    std::vector<std::string> extensions;
+    for (const PictureReaderRow& row : kPictureReaders)
+        extensions.emplace_back(row.extension);
+    return extensions;
+}
