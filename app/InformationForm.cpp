@@ -23,6 +23,13 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Q
     return label;
 }
 
+// A value too long for its label, cut with "…" where the eye misses least:
+// a folder in the middle, a file name at the start so that its extension stays.
+QString fittedText(const QLabel* label, const QString& text, Qt::TextElideMode mode)
+{
+    return label->fontMetrics().elidedText(text, mode, label->contentsRect().width());
+}
+
 }  // namespace
 
 TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
@@ -88,8 +95,8 @@ void TInformationForm::writeFacts(const FileFacts& facts)
 {
     // Also when the date fails after the other labels were written.
     const auto describe = qScopeGuard([this]() { describeValues(); });
-    LabelNOM->setText(facts.name);
-    LabelREPERTOIRE->setText(facts.folder);
+    LabelNOM->setText(fittedText(LabelNOM, facts.name, Qt::ElideLeft));
+    LabelREPERTOIRE->setText(fittedText(LabelREPERTOIRE, facts.folder, Qt::ElideMiddle));
     LabelHAUTEUR->setText(QString::number(facts.height) + QStringLiteral(" pixels"));
     LabelLARGEUR->setText(QString::number(facts.width) + QStringLiteral(" pixels"));
     LabelTAILLE->setText(QString::number(facts.size) + QStringLiteral(" octets"));

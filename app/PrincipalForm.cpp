@@ -53,6 +53,7 @@ TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
     nameForAssistiveTechnologies();
 
     HHComp1 = new THHComp(this);
+    setAcceptDrops(true);
     setActiveControl(Panel1);
 }
 
@@ -147,7 +148,7 @@ void TPrincipalForm::buildSliderStrip()
         {"LabelPrintTitle", "Impression", QRect(404, 8, 71, 13), Qt::AlignLeft, true},
         {"LabelPRINT", "6", QRect(700, 8, 48, 13), Qt::AlignRight},
         {"TrackBarCOMPRESS", 100, 80, 10, 10, QRect(20, 22, 365, 41)},
-        {"TrackBarPRINT", 12, 6, 1, 1, QRect(394, 22, 365, 41)},
+        {"TrackBarPRINT", 12, 6, 1, 1, QRect(394, 22, 365, 41), 1},
     }).compressionValue;
 }
 

@@ -76,7 +76,7 @@ void TPrincipalFormBis::buildSliderStrip()
         {"LabelSCALER", "Impression", QRect(366, 8, 159, 13), Qt::AlignLeft},
         {"LabelPRINT", "6", QRect(534, 8, 123, 13), Qt::AlignRight},
         {"TrackBarCOMPRESS", 100, 80, 5, 10, QRect(16, 22, 313, 41)},
-        {"TrackBarPRINT", 12, 6, 10, 1, QRect(356, 22, 313, 41)},
+        {"TrackBarPRINT", 12, 6, 10, 1, QRect(356, 22, 313, 41), 1},
     });
     Label3 = strip.compressionTitle;
     LabelCOMPRESS = strip.compressionValue;

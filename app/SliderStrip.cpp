@@ -20,6 +20,7 @@ TExTrackBar* makeSlider(QWidget* panel, const StripSlider& spec)
 {
     auto* slider = new TExTrackBar(QString::fromLatin1(spec.name), 0, spec.maximum, spec.position, spec.tickEvery,
                                    spec.labelEvery, 10, panel);
+    slider->setPageStep(spec.clickStep);
     slider->setGeometry(spec.bounds);
     return slider;
 }

@@ -18,7 +18,8 @@ struct StripLabel {
     bool growsToText = false;
 };
 
-// A slider of the strip, from 0 to its maximum, a page being 10.
+// A slider of the strip, from 0 to its maximum; the arrow keys step by 10 and
+// a click in the groove by the click step.
 struct StripSlider {
     const char* name;
     int maximum;
@@ -26,6 +27,7 @@ struct StripSlider {
     int tickEvery;
     int labelEvery;
     QRect bounds;
+    int clickStep = 10;
 };
 
 // The strip under the panes: a button-face panel with the quality slider and

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 namespace {
 
 QPageSize reportPageSize(const PageSettings& page)
@@ -18,6 +20,20 @@ QPageSize reportPageSize(const PageSettings& page)
                              static_cast<double>(page.Length() / 10.0L));
     const QPageSize size(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     return size;
+}
+
+[[noreturn]] void cannotPrintOn(const QPrinter& printer)
+{
+    throw EPrinter("Impossible d'imprimer sur " + printer.printerName().toStdString());
+}
+
+// Qt hands the finished page to CUPS when the painter ends but drops the
+// answer; CUPS keeps it for this thread, so a job it refused shows here.
+bool refusedByCups(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return false;
+    return cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST;
 }
 
 }  // namespace
@@ -42,7 +58,7 @@ void printOnPrinter(TReport& report, QPrinter& printer)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
+        cannotPrintOn(printer);
     QtPrinterCanvas canvas(painter, printer.logicalDpiX(), printer.logicalDpiY(),
                             static_cast<long double>(printable.left()) * 10.0L,
                             static_cast<long double>(printable.top()) * 10.0L);
@@ -53,15 +69,15 @@ void printOnPrinter(TReport& report, QPrinter& printer)
         painter.end();
         throw;
     }
-    if (!painter.end())
-        throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
+    if (!painter.end() || refusedByCups(printer))
+        cannotPrintOn(printer);
 }
 
 void printOnDefaultPrinter(TReport& report)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return;
+        throw EPrinter("Aucune imprimante par défaut n'est installée.");
     QPrinter printer(info, QPrinter::HighResolution);
     printOnPrinter(report, printer);
 }

@@ -29,7 +29,7 @@ public:
 }  // namespace
 
 TExTrackBar::TExTrackBar(const QString& name, int minimum, int maximum, int position, int tickEvery,
-                         int labelEvery, int pageStep, QWidget* parent)
+                         int labelEvery, int arrowStep, QWidget* parent)
     : QWidget(parent), slider_(new TrackBarChannel(this)), tickEvery_(tickEvery), labelEvery_(labelEvery)
 {
     setObjectName(name);
@@ -53,8 +53,8 @@ TExTrackBar::TExTrackBar(const QString& name, int minimum, int maximum, int posi
     slider_->setValue(position);
     slider_->setTickPosition(QSlider::TicksBelow);
     slider_->setTickInterval(tickEvery);
-    slider_->setSingleStep(pageStep);
-    slider_->setPageStep(pageStep);
+    slider_->setSingleStep(arrowStep);
+    slider_->setPageStep(arrowStep);
     slider_->installEventFilter(this);
     connect(slider_, &QSlider::valueChanged, this, &TExTrackBar::changed);
 }
@@ -67,6 +67,16 @@ int TExTrackBar::position() const
 void TExTrackBar::setPosition(int value)
 {
     slider_->setValue(value);
+}
+
+int TExTrackBar::pageStep() const
+{
+    return slider_->pageStep();
+}
+
+void TExTrackBar::setPageStep(int step)
+{
+    slider_->setPageStep(step);
 }
 
 int TExTrackBar::minimum() const

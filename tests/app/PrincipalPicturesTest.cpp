@@ -293,7 +293,7 @@ private slots:
         QTest::newRow("no dot") << d + "/sansextension" << d << "sansextension.jpg";
         QTest::newRow("dot in the folder only") << d + "/dossier.v2/photo" << d + "/dossier.v2" << "photo.jpg";
         QTest::newRow("at the root") << "/photo.gif" << "/" << "photo.jpg";
-        QTest::newRow("no file opened") << "" << "" << ".jpg";
+        QTest::newRow("no file opened") << "" << "" << "image.jpg";
     }
     void proposedNames()
     {

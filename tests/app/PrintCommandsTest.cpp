@@ -1,6 +1,7 @@
 // The two print commands of the main window: no dialog for an empty pane,
 // the confirmation's text, "&Non" leaves the slots alone, "&Oui" fills them
-// by the copy count. No scheduler is reachable here, so nothing is printed.
+// by the copy count. No scheduler is reachable here, so nothing is printed and
+// the error box says there is no printer.
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
@@ -10,11 +11,35 @@
 #include "tests/app/WindowSetFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/TestPictures.h"
+#include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+
+namespace {
+
+// Answers the confirmation with "&Oui", noting it in *prompt, and the error
+// box that follows it with OK, noting it in *error.
+void answerYesThenError(std::shared_ptr<MessageBoxSeen> prompt, std::shared_ptr<MessageBoxSeen> error)
+{
+    whenModalShown<QMessageBox>([prompt, error](QMessageBox* box) {
+        prompt->shown = true;
+        prompt->text = box->text();
+        prompt->icon = box->icon();
+        answerMessageBox(error, QStringLiteral("OK"));
+        clickDialogButton(box, QStringLiteral("&Oui"));
+    });
+}
+
+// As the user does: the command runs inside the guard that shows errors.
+void clickIcon(ClickableIcon* icon)
+{
+    QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(16, 16));
+}
+
+}  // namespace
 
 class PrintCommandsTest : public QObject {
     Q_OBJECT
@@ -28,6 +53,8 @@ private slots:
     void yesFillsTheSlotsByCount_data();
     void yesFillsTheSlotsByCount();
     void yesPrintsTheSourceAlone();
+    void yesWithoutAPrinterSaysSo_data();
+    void yesWithoutAPrinterSaysSo();
 };
 
 void PrintCommandsTest::init()
@@ -113,8 +140,8 @@ void PrintCommandsTest::yesFillsTheSlotsByCount()
     mainForm()->Image2->setPicture(&picture);
     mainForm()->TrackBarPRINT->setPosition(count);
     auto prompt = std::make_shared<MessageBoxSeen>();
-    answerMessageBox(prompt, "&Oui");
-    mainForm()->Image25Click();
+    answerYesThenError(prompt, std::make_shared<MessageBoxSeen>());
+    clickIcon(mainForm()->Image25);
     QVERIFY(prompt->shown);
     for (int n = 1; n <= 12; ++n) {
         const Picture& held = windows().PrintReportImagePlus->PrintImageAdapter(n).Picture();
@@ -130,16 +157,39 @@ void PrintCommandsTest::yesPrintsTheSourceAlone()
     const Picture picture = solidPicture(300, 200);
     mainForm()->Image1->setPicture(&picture);
     auto prompt = std::make_shared<MessageBoxSeen>();
-    answerMessageBox(prompt, "&Oui");
-    mainForm()->Image14Click();
+    answerYesThenError(prompt, std::make_shared<MessageBoxSeen>());
+    clickIcon(mainForm()->Image14);
     QVERIFY(prompt->shown);
     QCOMPARE(windows().PrintReportImage->PrintImage1.Picture().width(), 300);
     QVERIFY(windows().PrintReportImage->PrintImage1.Picture().graphic() != mainForm()->Image1->Picture().graphic());
 }
 
+void PrintCommandsTest::yesWithoutAPrinterSaysSo_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::newRow("source pane") << true;
+    QTest::newRow("result pane") << false;
+}
+
+void PrintCommandsTest::yesWithoutAPrinterSaysSo()
+{
+    QFETCH(bool, source);
+    const Picture picture = solidPicture(300, 200);
+    (source ? mainForm()->Image1 : mainForm()->Image2)->setPicture(&picture);
+    auto prompt = std::make_shared<MessageBoxSeen>();
+    auto error = std::make_shared<MessageBoxSeen>();
+    answerYesThenError(prompt, error);
+    clickIcon(source ? mainForm()->Image14 : mainForm()->Image25);
+    QVERIFY(prompt->shown);
+    QTRY_VERIFY(error->shown);
+    QCOMPARE(error->text, QStringLiteral("Aucune imprimante par défaut n'est installée."));
+    QCOMPARE(error->caption, QStringLiteral("CORVELUNE 1.2"));
+    QCOMPARE(error->icon, QMessageBox::Critical);
+}
+
 int main(int argc, char** argv)
 {
-    // No scheduler to reach: "&Oui" goes the whole way and prints nothing.
+    // No scheduler to reach: "&Oui" goes the whole way, prints nothing and says so.
     qputenv("CUPS_SERVER", "/nonexistent/corvelune-no-scheduler.sock");
     QApplication app(argc, argv);
     setupApplication(app);
