@@ -8,6 +8,7 @@ BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libjpeg62-turbo-dev libmagick++-6.q16-dev libgtest-dev
+  libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev
   fonts-liberation2 librsvg2-bin
 )
 TEST_PACKAGES=(
@@ -15,6 +16,8 @@ TEST_PACKAGES=(
   cups cups-client printer-driver-cups-pdf
   libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
   graphicsmagick netpbm fonts-urw-base35 valgrind locales
+  libheif-examples webp libjxl-tools liblcms2-utils libgs-common python3-pil
+  clang
 )
 
 packages=("${BUILD_PACKAGES[@]}")
