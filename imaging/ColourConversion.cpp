@@ -53,24 +53,33 @@ cmsUInt32Number outputFormat(PixelLayout layout)
     return layout == PixelLayout::Grey || layout == PixelLayout::InvertedCmyk ? TYPE_RGB_8 : lcmsFormat(layout);
 }
 
-cmsColorSpaceSignature spaceOf(PixelLayout layout)
+// Colour space signatures as plain numbers: a profile may hold any four bytes there.
+using SpaceSignature = std::uint32_t;
+constexpr SpaceSignature kRgb = cmsSigRgbData, kGrey = cmsSigGrayData, kCmyk = cmsSigCmykData;
+
+SpaceSignature spaceOf(void* profile)
+{
+    return SpaceSignature(cmsGetColorSpace(profile));
+}
+
+SpaceSignature spaceOf(PixelLayout layout)
 {
     switch (layout) {
-    case PixelLayout::Grey: return cmsSigGrayData;
-    case PixelLayout::InvertedCmyk: return cmsSigCmykData;
-    default: return cmsSigRgbData;
+    case PixelLayout::Grey: return kGrey;
+    case PixelLayout::InvertedCmyk: return kCmyk;
+    default: return kRgb;
     }
 }
 
 // Compares the profile's colours with sRGB's on a grid of 8-bit values,
 // relative colorimetric without black-point compensation: a profile that is
 // sRGB by another maker's numbers lands within a level.
-bool isSrgb(void* profile, cmsColorSpaceSignature space)
+bool isSrgb(void* profile, SpaceSignature space)
 {
-    if (space != cmsSigRgbData && space != cmsSigGrayData)
+    if (space != kRgb && space != kGrey)
         return false;
     Profile srgb = srgbProfile();
-    const bool grey = space == cmsSigGrayData;
+    const bool grey = space == kGrey;
     Transform check(cmsCreateTransform(profile, grey ? TYPE_GRAY_8 : TYPE_RGB_8, srgb.get(), TYPE_RGB_8,
                                        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
     if (!check)
@@ -200,7 +209,7 @@ QImage convertedGrey(QImage image, const QByteArray& icc)
 std::unique_ptr<SrgbConversion> SrgbConversion::from(const QByteArray& icc, PixelLayout layout)
 {
     Profile profile = openProfile(icc);
-    if (!profile || cmsGetColorSpace(profile.get()) != spaceOf(layout) || isSrgb(profile.get(), spaceOf(layout)))
+    if (!profile || spaceOf(profile.get()) != spaceOf(layout) || isSrgb(profile.get(), spaceOf(layout)))
         return nullptr;
     Profile srgb = srgbProfile();
     cmsUInt32Number flags = cmsFLAGS_BLACKPOINTCOMPENSATION;
@@ -230,8 +239,8 @@ QImage convertedToSrgb(const QImage& image, const QByteArray& icc)
     Profile profile = openProfile(icc);
     if (!profile)
         return image;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
-    if ((space != cmsSigRgbData && space != cmsSigGrayData) || isSrgb(profile.get(), space))
+    const SpaceSignature space = spaceOf(profile.get());
+    if ((space != kRgb && space != kGrey) || isSrgb(profile.get(), space))
         return image;
     profile.reset();
 
@@ -239,7 +248,7 @@ QImage convertedToSrgb(const QImage& image, const QByteArray& icc)
     QImage working = format == image.format() ? image : image.convertToFormat(format);
     if (working.isNull())
         return image;
-    QImage result = space == cmsSigRgbData ? convertedRgb(std::move(working), icc) : convertedGrey(std::move(working), icc);
+    QImage result = space == kRgb ? convertedRgb(std::move(working), icc) : convertedGrey(std::move(working), icc);
     // A reader may have tagged the image with the profile it came with; its colours are sRGB's now.
     if (result.colorSpace().isValid())
         result.setColorSpace(QColorSpace(QColorSpace::SRgb));
@@ -249,7 +258,7 @@ QImage convertedToSrgb(const QImage& image, const QByteArray& icc)
 bool describesSrgb(const QByteArray& icc)
 {
     Profile profile = openProfile(icc);
-    return profile && isSrgb(profile.get(), cmsGetColorSpace(profile.get()));
+    return profile && isSrgb(profile.get(), spaceOf(profile.get()));
 }
 
 QByteArray iccProfileOf(const CodedColourSpace& space)

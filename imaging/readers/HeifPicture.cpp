@@ -55,10 +55,12 @@ QByteArray colourProfileOf(const heif_image_handle* handle)
             return {};
         return icc;
     }
+    // libheif may hand over a profile together with an error (unknown primaries): it is ours either way.
     heif_color_profile_nclx* raw = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
-        return {};
+    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &raw);
     std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(raw);
+    if (error.code != heif_error_Ok || !nclx)
+        return {};
     // BT.709 primaries (1) are sRGB's; 2 says unspecified.
     if (nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5
         || nclx->color_primaries == heif_color_primaries_unspecified)

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Sides beyond this are corrupt headers, not icons.
+constexpr std::uint32_t kMaxSide = std::uint32_t(1) << 24;
+
 struct IconImage {
     std::int64_t pixels = 0;
     int depth = 0;
@@ -21,6 +24,8 @@ bool readPngHeader(ByteCursor in, IconImage& image)
     in.skip(16);
     auto width = in.u32be(), height = in.u32be();
     auto bits = in.u8(), type = in.u8();
+    if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide)
+        return false;
     const int channels = *type == 2 ? 3 : *type == 4 ? 2 : *type == 6 ? 4 : 1;
     image.pixels = std::int64_t(*width) * *height;
     image.depth = *bits * channels;
@@ -33,7 +38,8 @@ bool readBitmapHeader(ByteCursor in, IconImage& image)
     auto size = in.u32le();
     auto width = in.i32le(), height = in.i32le();
     auto planes = in.u16le(), bits = in.u16le();
-    if (!size || *size < 40 || !width || !height || !planes || !bits || *width <= 0 || *height <= 0)
+    if (!size || *size < 40 || !width || !height || !planes || !bits || *width <= 0 || *height <= 0
+        || std::uint32_t(*width) > kMaxSide || std::uint32_t(*height) > kMaxSide)
         return false;
     image.pixels = std::int64_t(*width) * (*height / 2);
     image.depth = *bits;
