@@ -232,7 +232,7 @@ void SrgbConversion::apply(const std::uint8_t* in, std::uint8_t* out, std::size_
     cmsDoTransform(transform_, in, out, cmsUInt32Number(pixels));
 }
 
-QImage convertedToSrgb(const QImage& image, const QByteArray& icc)
+QImage convertedToSrgb(QImage image, const QByteArray& icc)
 {
     if (icc.isEmpty() || image.isNull())
         return image;
@@ -245,9 +245,9 @@ QImage convertedToSrgb(const QImage& image, const QByteArray& icc)
     profile.reset();
 
     const QImage::Format format = workingFormat(image);
-    QImage working = format == image.format() ? image : image.convertToFormat(format);
+    QImage working = format == image.format() ? std::move(image) : image.convertToFormat(format);
     if (working.isNull())
-        return image;
+        return image;  // the conversion of the format failed: nothing was moved
     QImage result = space == kRgb ? convertedRgb(std::move(working), icc) : convertedGrey(std::move(working), icc);
     // A reader may have tagged the image with the profile it came with; its colours are sRGB's now.
     if (result.colorSpace().isValid())

@@ -44,8 +44,9 @@ private:
 // The image with its colours converted from the profile to sRGB, or the image
 // itself when there is nothing to convert. Images with alpha keep it (the
 // result is then ARGB32); a grey image under an RGB profile, or an RGB one
-// under a grey profile, is converted too.
-QImage convertedToSrgb(const QImage& image, const QByteArray& icc);
+// under a grey profile, is converted too. Pass the image moved to convert its
+// pixels in place.
+QImage convertedToSrgb(QImage image, const QByteArray& icc);
 
 // Whether the profile gives the sRGB colours of every 8-bit value to within
 // one level (a malformed profile does not).

@@ -402,7 +402,7 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
         image.setColorTable(table);
     }
     if (!d.cmyk)
-        image = convertedToSrgb(image, icc);
+        image = convertedToSrgb(std::move(image), icc);
     return options.upright ? turnUpright(image, d.orientation) : image;
 }
 

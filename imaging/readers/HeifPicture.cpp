@@ -146,5 +146,5 @@ QImage decodeHeifPicture(const QByteArray& bytes, std::int64_t maxPixels)
 
     if (alpha)
         image = image.convertToFormat(QImage::Format_ARGB32);
-    return convertedToSrgb(image, colourProfileOf(handle.get()));
+    return convertedToSrgb(std::move(image), colourProfileOf(handle.get()));
 }

@@ -144,7 +144,7 @@ QImage decodeJxlPicture(const QByteArray& bytes, std::int64_t maxPixels)
                 image = greyImage(samples, width, height, format.num_channels == 2);
             else if (format.num_channels == 4)
                 image = image.convertToFormat(QImage::Format_ARGB32);
-            return convertedToSrgb(image, icc);
+            return convertedToSrgb(std::move(image), icc);
         default:
             // An error, input that ends too soon, or the end without an image.
             throwBadPicture();

@@ -64,14 +64,14 @@ std::unique_ptr<Graphic> readPngFile(const std::string& path)
 {
     const QByteArray bytes = readWholeFileBytes(path);
     QImage image = readWithQt(bytes, "png", "Image PNG incorrecte");
-    return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), convertedToSrgb(image, pngIccProfile(bytes)));
+    return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), convertedToSrgb(std::move(image), pngIccProfile(bytes)));
 }
 
 std::unique_ptr<Graphic> readTiffFile(const std::string& path)
 {
     const QByteArray bytes = readWholeFileBytes(path);
     QImage image = readWithQt(bytes, "tiff", "Image TIFF incorrecte");
-    return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"), convertedToSrgb(image, tiffIccProfile(bytes)));
+    return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"), convertedToSrgb(std::move(image), tiffIccProfile(bytes)));
 }
 
 std::unique_ptr<Graphic> readPortableMapFile(const std::string& path)

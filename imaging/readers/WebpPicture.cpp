@@ -99,5 +99,5 @@ QImage decodeWebpPicture(const QByteArray& bytes, std::int64_t maxPixels)
                                           : stillImage(data, width, height, features.has_alpha);
     if (image.hasAlphaChannel())
         image = image.convertToFormat(QImage::Format_ARGB32);
-    return turnUpright(convertedToSrgb(image, icc), orientation);
+    return turnUpright(convertedToSrgb(std::move(image), icc), orientation);
 }
