@@ -123,11 +123,13 @@ QImage decodeJxlPicture(const QByteArray& bytes, std::int64_t maxPixels)
             std::size_t bufferSize = 0;
             check(JxlDecoderImageOutBufferSize(decoder.get(), &format, &bufferSize));
             if (format.num_channels >= 3) {
-                image = QImage(width, height, format.num_channels == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+                image = QImage(width, height,
+                               format.num_channels == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
                 checkRasterAllocated(image, width, height);
                 if (bufferSize > std::size_t(image.sizeInBytes()))
                     throwBadPicture();
-                check(JxlDecoderSetImageOutBuffer(decoder.get(), &format, image.bits(), std::size_t(image.sizeInBytes())));
+                check(JxlDecoderSetImageOutBuffer(decoder.get(), &format, image.bits(),
+                                                  std::size_t(image.sizeInBytes())));
             } else {
                 format.align = 0;
                 check(JxlDecoderImageOutBufferSize(decoder.get(), &format, &bufferSize));

@@ -49,7 +49,8 @@ std::unique_ptr<Graphic> readWithMagick(const std::string& path, const char* for
 std::unique_ptr<Graphic> readTruevisionFile(const std::string& path)
 {
     QImage image = decodeFile(path, "Image Truevision incorrecte", [](const QByteArray& bytes) {
-        return isSixteenBitGreyTruevision(bytes) ? decodeSixteenBitGreyTruevision(bytes) : decodeWithMagick(bytes, "TGA");
+        return isSixteenBitGreyTruevision(bytes) ? decodeSixteenBitGreyTruevision(bytes)
+                                                 : decodeWithMagick(bytes, "TGA");
     });
     return std::make_unique<RasterGraphic>(QStringLiteral("Truevision"), std::move(image));
 }
@@ -92,22 +93,26 @@ std::unique_ptr<Graphic> readWavefrontFile(const std::string& path)
 
 std::unique_ptr<Graphic> readHeifFile(const std::string& path)
 {
-    return readRaster(path, "HEIF", "Image HEIF incorrecte", [](const QByteArray& bytes) { return decodeHeifPicture(bytes); });
+    return readRaster(path, "HEIF", "Image HEIF incorrecte",
+                      [](const QByteArray& bytes) { return decodeHeifPicture(bytes); });
 }
 
 std::unique_ptr<Graphic> readAvifFile(const std::string& path)
 {
-    return readRaster(path, "AVIF", "Image AVIF incorrecte", [](const QByteArray& bytes) { return decodeHeifPicture(bytes); });
+    return readRaster(path, "AVIF", "Image AVIF incorrecte",
+                      [](const QByteArray& bytes) { return decodeHeifPicture(bytes); });
 }
 
 std::unique_ptr<Graphic> readWebpFile(const std::string& path)
 {
-    return readRaster(path, "WebP", "Image WebP incorrecte", [](const QByteArray& bytes) { return decodeWebpPicture(bytes); });
+    return readRaster(path, "WebP", "Image WebP incorrecte",
+                      [](const QByteArray& bytes) { return decodeWebpPicture(bytes); });
 }
 
 std::unique_ptr<Graphic> readJxlFile(const std::string& path)
 {
-    return readRaster(path, "JPEG XL", "Image JPEG XL incorrecte", [](const QByteArray& bytes) { return decodeJxlPicture(bytes); });
+    return readRaster(path, "JPEG XL", "Image JPEG XL incorrecte",
+                      [](const QByteArray& bytes) { return decodeJxlPicture(bytes); });
 }
 
 std::unique_ptr<Graphic> readMetafileFile(const std::string& path)
@@ -122,7 +127,8 @@ std::unique_ptr<Graphic> readWindowsBitmapFile(const std::string& path)
         return readBitmapFile(path);
     } catch (const EInvalidGraphic& qtError) {
         try {
-            QImage image = decodeFile(path, qtError.what(), [](const QByteArray& bytes) { return decodeWithMagick(bytes, "BMP"); });
+            QImage image = decodeFile(path, qtError.what(),
+                                      [](const QByteArray& bytes) { return decodeWithMagick(bytes, "BMP"); });
             return std::make_unique<Bitmap>(std::move(image));
         } catch (const EInvalidGraphic&) {
             throw EInvalidGraphic(qtError.what());

@@ -63,15 +63,15 @@ std::unique_ptr<Graphic> readGifFile(const std::string& path)
 std::unique_ptr<Graphic> readPngFile(const std::string& path)
 {
     const QByteArray bytes = readWholeFileBytes(path);
-    QImage image = readWithQt(bytes, "png", "Image PNG incorrecte");
-    return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), convertedToSrgb(std::move(image), pngIccProfile(bytes)));
+    QImage image = convertedToSrgb(readWithQt(bytes, "png", "Image PNG incorrecte"), pngIccProfile(bytes));
+    return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), std::move(image));
 }
 
 std::unique_ptr<Graphic> readTiffFile(const std::string& path)
 {
     const QByteArray bytes = readWholeFileBytes(path);
-    QImage image = readWithQt(bytes, "tiff", "Image TIFF incorrecte");
-    return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"), convertedToSrgb(std::move(image), tiffIccProfile(bytes)));
+    QImage image = convertedToSrgb(readWithQt(bytes, "tiff", "Image TIFF incorrecte"), tiffIccProfile(bytes));
+    return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"), std::move(image));
 }
 
 std::unique_ptr<Graphic> readPortableMapFile(const std::string& path)

@@ -25,7 +25,8 @@ std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(Graphic* graphic)
     attributes.Put("Height", std::make_unique<TPdfNumber>(jpeg->height()));
     attributes.Put("BitsPerComponent", std::make_unique<TPdfNumber>(8));
     if (data.components == 4 && data.invertedCmyk)
-        attributes.Put("Decode", std::make_unique<TPdfArray>(nullptr, std::initializer_list<std::int32_t>{1, 0, 1, 0, 1, 0, 1, 0}));
+        attributes.Put("Decode",
+                       std::make_unique<TPdfArray>(nullptr, std::initializer_list<std::int32_t>{1, 0, 1, 0, 1, 0, 1, 0}));
     attributes.LookupArray("Filter")->Append(std::make_unique<TPdfName>("DCTDecode"));
     return image;
 }
