@@ -15,7 +15,7 @@ struct FormatRow {
     const char* name;
 };
 
-constexpr std::array<FormatRow, 12> kFormats{{
+constexpr std::array<FormatRow, 17> kFormats{{
     {".bmp", ".BMP", "Bitmaps"},
     {".emf", ".EMF", "Enhanced Metafiles"},
     {".gif", ".GIF", "Compuserve Graphical"},
@@ -28,6 +28,11 @@ constexpr std::array<FormatRow, 12> kFormats{{
     {".tga", ".TGA", "Truevision Targa"},
     {".tif", ".TIF", "Tagged Image Files"},
     {".wmf", ".WMF", "Windows Metafiles"},
+    {".heic", ".HEIC", "High Efficiency Image File Format"},
+    {".heif", ".HEIF", "High Efficiency Image File Format"},
+    {".avif", ".AVIF", "AV1 Image File Format"},
+    {".webp", ".WEBP", "WebP"},
+    {".jxl", ".JXL", "JPEG XL"},
 }};
 
 const char* const kBadDateMessage = "Argument incorrect pour l'encodage de date";

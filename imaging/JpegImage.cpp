@@ -111,6 +111,8 @@ const std::vector<std::uint8_t>& TJPEGImage::codedBytes()
         data.height = raster_.height();
         encodeJpeg(raster_, {quality_, grayscale_, progressive_}, data.bytes);
         data.grayscale = grayscale_;
+        data.components = grayscale_ ? 1 : 3;
+        data.invertedCmyk = false;
     }
     return data.bytes;
 }
@@ -134,6 +136,8 @@ void TJPEGImage::loadFromBytes(std::vector<std::uint8_t> bytes)
     data_->width = turned ? header.height : header.width;
     data_->height = turned ? header.width : header.height;
     data_->grayscale = header.grayscale;
+    data_->components = header.components;
+    data_->invertedCmyk = header.invertedCmyk;
     progressive_ = header.progressive;
 }
 

@@ -13,6 +13,8 @@ struct JpegData {
     int width = 0;
     int height = 0;
     bool grayscale = false;
+    int components = 3;         // of the frame header: 1, 3 or 4
+    bool invertedCmyk = false;  // four components stored as Adobe's inverted CMYK
 };
 
 enum class JpegPerformance { BestQuality, BestSpeed };

@@ -9,7 +9,8 @@ BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libjpeg62-turbo-dev libmagick++-6.q16-dev libgtest-dev
-  libcups2-dev fonts-liberation2 librsvg2-bin
+  libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev
+  fonts-liberation2 librsvg2-bin
 )
 TEST_PACKAGES=(
   xvfb xauth xdotool xclip x11-utils imagemagick
@@ -18,6 +19,8 @@ TEST_PACKAGES=(
   graphicsmagick netpbm fonts-urw-base35 valgrind locales
   dbus-x11 at-spi2-core python3-pyatspi
   desktop-file-utils appstream python3-pil
+  libheif-examples webp libjxl-tools liblcms2-utils libgs-common
+  clang
 )
 
 packages=("${BUILD_PACKAGES[@]}")

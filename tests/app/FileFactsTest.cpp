@@ -53,6 +53,12 @@ void FileFactsTest::namesAndFormats_data()
     QTest::newRow("enhanced metafile") << "/d/x.emf" << "x.emf" << "/d" << ".emf" << "Enhanced Metafiles";
     QTest::newRow("tif but not tiff") << "/d/x.tiff" << "x.tiff" << "/d" << ".tiff" << none;
     QTest::newRow("bitmap") << "/d/x.BMP" << "x.BMP" << "/d" << ".BMP" << "Bitmaps";
+    QTest::newRow("heic") << "/d/x.HEIC" << "x.HEIC" << "/d" << ".HEIC" << "High Efficiency Image File Format";
+    QTest::newRow("heif") << "/d/x.heif" << "x.heif" << "/d" << ".heif" << "High Efficiency Image File Format";
+    QTest::newRow("avif") << "/d/x.avif" << "x.avif" << "/d" << ".avif" << "AV1 Image File Format";
+    QTest::newRow("webp") << "/d/x.WEBP" << "x.WEBP" << "/d" << ".WEBP" << "WebP";
+    QTest::newRow("jxl") << "/d/x.jxl" << "x.jxl" << "/d" << ".jxl" << "JPEG XL";
+    QTest::newRow("mixed-case webp matches nothing") << "/d/x.WebP" << "x.WebP" << "/d" << ".WebP" << none;
 }
 
 void FileFactsTest::namesAndFormats()

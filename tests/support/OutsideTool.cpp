@@ -187,3 +187,17 @@ std::string shellQuoted(const std::string& text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+
+Check converted(std::string command, const std::string& in, const std::string& out)
+{
+    for (const auto& [mark, path] : {std::pair<std::string, std::string>{"%IN", in}, {"%OUT", out}})
+        for (std::size_t at = command.find(mark); at != std::string::npos; at = command.find(mark, at))
+            command.replace(at, mark.size(), shellQuoted(path));
+    const ToolRun run = runShell(command);
+    return run.exitCode == 0 ? Check::pass() : Check::fail(command + ": " + run.err);
+}
+
+Check converted(const QString& command, const QString& in, const QString& out)
+{
+    return converted(command.toStdString(), in.toStdString(), out.toStdString());
+}

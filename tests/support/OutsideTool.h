@@ -1,5 +1,9 @@
 #pragma once
 
+#include "tests/support/Check.h"
+
+#include <QString>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,3 +36,9 @@ ToolRun runShell(const std::string& commandLine, const ToolOptions& options = {}
 
 // A path quoted for a shell command line.
 std::string shellQuoted(const std::string& text);
+
+// Runs a shell command line in which %IN and %OUT stand for two paths
+// (quoted for the shell); passes when it exits with 0, else gives the command
+// and what it wrote on its standard error.
+Check converted(std::string command, const std::string& in, const std::string& out);
+Check converted(const QString& command, const QString& in, const QString& out);

@@ -60,15 +60,6 @@ QImage alphaSource()
 
 std::unique_ptr<Graphic> readPicture(const QString& path) { return readPictureFile(path.toStdString()); }
 
-// Runs a shell command line in which %IN and %OUT stand for the two paths.
-Check converted(QString command, const QString& in, const QString& out)
-{
-    command.replace("%IN", QString::fromStdString(shellQuoted(in.toStdString())))
-        .replace("%OUT", QString::fromStdString(shellQuoted(out.toStdString())));
-    const ToolRun run = runShell(command.toStdString());
-    return run.exitCode == 0 ? Check::pass() : Check::fail(command.toStdString() + ": " + run.err);
-}
-
 } // namespace
 
 class OtherReadersTest : public QObject {

@@ -38,7 +38,9 @@ const std::map<std::string, QString> kEmptyFileMessages = {
     {"pic", "Image Autodesk incorrecte"},     {"cel", "Image Autodesk incorrecte"},
     {"pcx", "Image ZSoft incorrecte"},        {"pcc", "Image ZSoft incorrecte"},
     {"scr", "Image ZSoft incorrecte"},        {"pcd", "Image Kodak Photo CD incorrecte"},
-    {"cut", "Image Dr. Halo incorrecte"},
+    {"cut", "Image Dr. Halo incorrecte"},     {"heic", "Image HEIF incorrecte"},
+    {"heif", "Image HEIF incorrecte"},        {"avif", "Image AVIF incorrecte"},
+    {"webp", "Image WebP incorrecte"},        {"jxl", "Image JPEG XL incorrecte"},
 };
 
 } // namespace
