@@ -44,23 +44,27 @@ TPrincipalForm* form() { return windows().PrincipalForm; }
 int answerRound = 0;
 
 // Polls until a modal dialog of type Dialog is shown, then acts on it once.
+// Each poll schedules the next with copies of what it needs: nothing refers
+// to itself, so all is freed when the polling ends.
+template <typename Dialog>
+void pollFor(const std::function<void(Dialog*)>& action, int round, const QElapsedTimer& clock)
+{
+    if (round != answerRound || clock.elapsed() > 20000)
+        return;
+    if (auto* dialog = qobject_cast<Dialog*>(activeModal())) {
+        action(dialog);
+        return;
+    }
+    QTimer::singleShot(20, [=]() { pollFor(action, round, clock); });
+}
+
 template <typename Dialog>
 void whenShown(std::function<void(Dialog*)> action, int delayMs = 0)
 {
     const int round = answerRound;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=]() {
-        if (round != answerRound || clock->elapsed() > 20000)
-            return;
-        if (auto* dialog = qobject_cast<Dialog*>(activeModal())) {
-            action(dialog);
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(delayMs, *poll);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(delayMs, [=]() { pollFor(action, round, clock); });
 }
 
 // What the user does in the next file dialog, and what it showed.

@@ -103,7 +103,8 @@ TEST_F(CanvasFixture, PageSize)
     canvas->GetPage()->Delete("MediaBox");
     for (auto setter : {&TPdfCanvas::SetPageWidth, &TPdfCanvas::SetPageHeight}) {
         try {
-            (canvas->*setter)(10);
+            // Not (canvas->*setter)(10): GCC 12 miscompiles that call on a member under -fsanitize=vptr.
+            std::invoke(setter, canvas, 10);
             ADD_FAILURE();
         } catch (const EPdfInvalidOperation& e) {
             EXPECT_STREQ(e.what(), "Can not chenge width of this page..");

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 
 QWidget* activeModal()
 {
@@ -13,20 +12,27 @@ QWidget* activeModal()
     return modal && modal->isVisible() ? modal : nullptr;
 }
 
+namespace {
+
+// Each poll schedules the next one with copies of what it needs, so nothing
+// refers to itself and everything is freed once the polling ends.
+void pollForModal(const std::function<void(QWidget*)>& action, const QElapsedTimer& clock, int timeoutMs)
+{
+    if (QWidget* modal = activeModal()) {
+        action(modal);
+        return;
+    }
+    if (clock.elapsed() < timeoutMs)
+        QTimer::singleShot(20, [=]() { pollForModal(action, clock, timeoutMs); });
+}
+
+}  // namespace
+
 void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
 {
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=]() {
-        if (QWidget* modal = activeModal()) {
-            action(modal);
-            return;
-        }
-        if (clock->elapsed() < timeoutMs)
-            QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(20, *poll);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(20, [=]() { pollForModal(action, clock, timeoutMs); });
 }
 
 bool clickDialogButton(QWidget* dialog, const QString& text)
