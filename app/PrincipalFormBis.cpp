@@ -18,18 +18,6 @@ namespace {
 
 const QColor kBackground(0x4D, 0x4D, 0x39);
 
-// Left and top of each slot in the grid panel, slot 1 first.
-constexpr std::array<std::array<int, 2>, TPrincipalFormBis::kSlotCount> kSlotPositions{{
-    {20, 48}, {255, 48}, {490, 48},
-    {20, 288}, {255, 288}, {490, 288},
-    {20, 528}, {255, 528}, {490, 528},
-    {20, 768}, {255, 768}, {490, 768},
-}};
-constexpr int kSlotSize = 217;
-
-// The window's stored creation date: 6 September 2009, 22:18:42.
-constexpr DateTime kStoredCreationDate = 40062.9296554977;
-
 QFont windowFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -93,7 +81,6 @@ TPrincipalFormBis::TPrincipalFormBis(QWidget* parent) : QDialog(parent)
     buildPanes();
     buildIcons();
     buildSliderStrip();
-    buildReportPage();
 
     // A right click on any part of the window closes it.
     for (QWidget* child : findChildren<QWidget*>())
@@ -178,26 +165,6 @@ void TPrincipalFormBis::buildSliderStrip()
     bindCommand(TrackBarPRINT, &TExTrackBar::changed, this, [this]() { TrackBarPRINTChange(); });
     bindCommand(TrackBarCOMPRESS, &TExTrackBar::entered, this, [this]() { TrackBarCOMPRESSEnter(); });
     bindCommand(TrackBarPRINT, &TExTrackBar::entered, this, [this]() { TrackBarPRINTEnter(); });
-}
-
-void TPrincipalFormBis::buildReportPage()
-{
-    PReport1.setFileName("default.pdf");
-    PReport1.SetCreationDate(kStoredCreationDate);
-    PReport1.setUseOutlines(false);
-
-    PRPage1.setBounds(727, 291, 794, 1123);
-    PRGridPanel1.setParent(&PRPage1);
-    PRGridPanel1.setAlign(Alignment::alClient);
-    for (int k = 0; k < kSlotCount; ++k) {
-        auto item = std::make_unique<TPRJpegImage>("PRJpegImage" + std::to_string(k + 1));
-        item->setParent(&PRGridPanel1);
-        item->setBounds(kSlotPositions[k][0], kSlotPositions[k][1], kSlotSize, kSlotSize);
-        item->setSharedImage(false);
-        item->setStretch(true);
-        item->setPrintable(true);
-        slots_[k] = std::move(item);
-    }
 }
 
 void TPrincipalFormBis::showEvent(QShowEvent* event)
@@ -294,22 +261,7 @@ void TPrincipalFormBis::Image8Click()
 
 void TPrincipalFormBis::fillSlots(int count)
 {
-    const Graphic* result = Image2->Picture().graphic();
-    const auto* jpeg = dynamic_cast<const TJPEGImage*>(result);
-    for (int k = 0; k < kSlotCount; ++k) {
-        Picture& slot = slots_[k]->Picture();
-        if (k >= count || !result) {
-            slot.clear();
-        } else if (jpeg) {
-            // Shares the result's coded data, so the first slot printed
-            // encodes it once for all.
-            auto copy = std::make_unique<TJPEGImage>();
-            copy->assign(*jpeg);
-            slot.setGraphic(std::move(copy));
-        } else {
-            slot.assignGraphic(result);
-        }
-    }
+    exportPage.fillSlots(Image2->Picture().graphic(), count);
 }
 
 // Enregistrer: N copies of the result picture on one PDF page.
@@ -326,8 +278,5 @@ void TPrincipalFormBis::Image18Click()
         return;
 
     BusyCursor busy;
-    PReport1.setFileName(SaveDialogPDF.fileName.toStdString());
-    PReport1.BeginDoc();
-    PReport1.Print(&PRPage1);
-    PReport1.EndDoc();
+    exportPage.exportTo(SaveDialogPDF.fileName.toStdString());
 }

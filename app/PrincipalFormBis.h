@@ -1,14 +1,9 @@
 #pragma once
 
 #include "app/FileDialogs.h"
-#include "pdf/report/PRJpegImage.h"
-#include "pdf/report/PRPanels.h"
-#include "pdf/report/PReport.h"
+#include "pdf/report/ExportPage.h"
 
 #include <QDialog>
-
-#include <array>
-#include <memory>
 
 class QLabel;
 class ClickableIcon;
@@ -27,7 +22,7 @@ QString exportFolder(const QString& pictureFile);
 class TPrincipalFormBis : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kSlotCount = 12;
+    static constexpr int kSlotCount = ExportPage::kSlotCount;
 
     explicit TPrincipalFormBis(QWidget* parent = nullptr);
     ~TPrincipalFormBis() override;
@@ -47,11 +42,12 @@ public:
     TExTrackBar* TrackBarPRINT = nullptr;
 
     // The hidden report page: twelve JPEG slots, 3 across and 4 down.
-    TPReport PReport1;
-    TPRPage PRPage1{"PRPage1"};
-    TPRGridPanel PRGridPanel1{"PRGridPanel1"};
+    ExportPage exportPage;
+    TPReport& PReport1 = exportPage.PReport1;
+    TPRPage& PRPage1 = exportPage.PRPage1;
+    TPRGridPanel& PRGridPanel1 = exportPage.PRGridPanel1;
     // Slot k (1 to 12) is PRJpegImage(k).
-    TPRJpegImage* PRJpegImage(int slot) const { return slots_.at(slot - 1).get(); }
+    TPRJpegImage* PRJpegImage(int slot) const { return exportPage.PRJpegImage(slot); }
 
     FileDialogState SaveDialogPDF;
     static FileDialogSettings saveDialogPDFSettings();
@@ -80,8 +76,6 @@ private:
     void buildPanes();
     void buildIcons();
     void buildSliderStrip();
-    void buildReportPage();
 
-    std::array<std::unique_ptr<TPRJpegImage>, kSlotCount> slots_;
     bool placed_ = false;
 };

@@ -58,3 +58,65 @@ void writeFileAtomically(const std::string& path, const void* data, std::size_t 
         throw EFCreateError("Impossible de créer le fichier " + path);
     }
 }
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    temp_ = folder + "." + name + ".XXXXXX";
+
+    const mode_t mode = modeFor(path);
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0)
+        throw EFCreateError("Impossible de créer le fichier " + path);
+    if (::fchmod(fd_, mode) != 0)
+        fail();
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+void AtomicFileWriter::write(const void* data, std::size_t size)
+{
+    if (fd_ < 0 || !writeAll(fd_, static_cast<const char*>(data), size))
+        fail();
+}
+
+void AtomicFileWriter::truncate()
+{
+    if (fd_ < 0 || ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+        fail();
+}
+
+void AtomicFileWriter::commit()
+{
+    if (fd_ < 0)
+        fail();
+    bool ok = ::fdatasync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (!ok || ::rename(temp_.c_str(), path_.c_str()) != 0)
+        fail();
+    temp_.clear();
+}
+
+void AtomicFileWriter::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+void AtomicFileWriter::fail()
+{
+    discard();
+    throw EFCreateError("Impossible de créer le fichier " + path_);
+}
