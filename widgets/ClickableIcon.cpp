@@ -1,6 +1,6 @@
 #include "widgets/ClickableIcon.h"
 
-#include "widgets/SvgPicture.h"
+#include "widgets/SvgDrawings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +18,7 @@ ClickableIcon::ClickableIcon(const QString& name, const QString& resource, const
 void ClickableIcon::paintEvent(QPaintEvent*)
 {
     if (pixmap_.isNull())
-        pixmap_ = SvgPicture::render(resource_, size());
+        pixmap_ = svgPixmap(resource_, size());
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }
