@@ -46,19 +46,24 @@ fi
 status=0
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900) || status=1
 
-# The sanitizers write their reports into files, so that a report from any
-# process (a program a test starts, a helper) is seen even when its exit
-# status is not. The valgrind runs are left out: valgrind cannot run a
-# program built with AddressSanitizer.
+# AddressSanitizer writes its reports (leaks included) into files, so that a
+# report from any process (a program a test starts, a helper) is seen even
+# when its exit status is not; UndefinedBehaviorSanitizer, which cannot do so
+# beside it, is found in the tests' output. The valgrind runs are left out:
+# valgrind cannot run a program built with AddressSanitizer.
 reports=$runtime/sanitizer-reports
 mkdir -p "$reports"
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:check_initialization_order=1"
-export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 (cd "$sanitize_build" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E valgrind) || status=1
 if compgen -G "$reports/*" >/dev/null; then
   echo "Sanitizer reports:"
   for report in "$reports"/*; do echo "== $report"; cat "$report"; done
+  status=1
+fi
+if grep -E ':[0-9]+:[0-9]+: runtime error: ' "$sanitize_build/Testing/Temporary/LastTest.log"; then
+  echo "UndefinedBehaviorSanitizer reports above (from $sanitize_build/Testing/Temporary/LastTest.log)."
   status=1
 fi
 exit $status
