@@ -128,8 +128,10 @@ int main(int argc, char** argv)
     const long peak = statusKb("VmHWM");
     const std::string bytes = readBytes(pdfPath);
     std::printf("picture %d x %d, JPEG %zu bytes, PDF %zu bytes\n", width, height, jpegBytes, bytes.size());
-    std::printf("peak memory of the export: %.1f MB above the %.1f MB before = %.2f rasters of %.1f MB\n",
-                (peak - before) / 1024.0, before / 1024.0, (peak - before) * 1024.0 / raster, raster / 1048576);
+    std::printf("peak memory of the export: %.1f MB above the %.1f MB before = %.2f rasters of %.1f MB;"
+                " whole process %.2f rasters (the program and the picture's raster included)\n",
+                (peak - before) / 1024.0, before / 1024.0, (peak - before) * 1024.0 / raster, raster / 1048576,
+                peak * 1024.0 / raster);
 
     std::vector<double> prints;
     std::vector<double> writes;
@@ -155,8 +157,6 @@ int main(int argc, char** argv)
     std::printf("BeginDoc + Print: %.1f ms; EndDoc: %.1f ms; plain write + fdatasync of the same bytes: %.1f ms;"
                 " ratio %.2f (target <= 1.3; medians of %d interleaved runs)\n",
                 median(prints) * 1000, write * 1000, plain * 1000, write / plain, kRuns);
-    std::printf("whole process peak: %.1f MB = %.2f rasters\n", statusKb("VmHWM") / 1024.0,
-                statusKb("VmHWM") * 1024.0 / raster);
     std::filesystem::remove(pdfPath);
     std::filesystem::remove(plainPath);
     return 0;
