@@ -2,6 +2,7 @@
 
 #include "app/AccessibleWindows.h"
 #include "app/CommandGuard.h"
+#include "widgets/SvgDrawings.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,7 +45,7 @@ void setupApplication(QApplication& application)
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 
     // Every window carries the program's icon.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/corvelune.svg")));
+    QApplication::setWindowIcon(svgIcon(QStringLiteral(":/desktop/corvelune.svg")));
 
     application.installEventFilter(new ToolTipBlocker(&application));
     installWindowAccessibility();

@@ -181,13 +181,20 @@ bool rewriteInPlace(const std::string& file, const struct stat& old, const char*
 
 void writeFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const char*>(data);
+    AtomicFileWriter writer(path);
+    writer.write(data, size);
+    writer.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path)
+{
     const std::optional<std::string> file = followLinks(path);
     if (!file)
         cannotCreate(path);
-    const std::string folder = folderOf(*file);
-    const std::string name = nameOf(*file);
-    if (name.empty() || name == "." || name == "..")
+    file_ = *file;
+    const std::string folder = folderOf(file_);
+    name_ = nameOf(file_);
+    if (name_.empty() || name_ == "." || name_ == "..")
         cannotCreate(path);
 
     // Only what the user may write: the folder, and the file when there is one.
@@ -195,54 +202,107 @@ void writeFileAtomically(const std::string& path, const void* data, std::size_t 
     if (::stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)
         || !userMayWrite(folder, folderStatus, W_OK | X_OK))
         cannotCreate(path);
-    struct stat old;
-    const bool replacing = ::lstat(file->c_str(), &old) == 0;
-    if (!replacing && errno != ENOENT)
+    replacing_ = ::lstat(file_.c_str(), &old_) == 0;
+    if (!replacing_ && errno != ENOENT)
         cannotCreate(path);
-    if (replacing && (!S_ISREG(old.st_mode) || !userMayWrite(*file, old, W_OK)))
+    if (replacing_ && (!S_ISREG(old_.st_mode) || !userMayWrite(file_, old_, W_OK)))
         cannotCreate(path);
 
-    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() < 0)
+    folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0)
         cannotCreate(path);
-    removeStaleTemporaryFiles(folderFd.get(), name);
+    removeStaleTemporaryFiles(folderFd_, name_);
 
-    if (replacing && old.st_nlink > 1) {
-        if (!rewriteInPlace(*file, old, bytes, size))
-            cannotCreate(path);
+    // A file with other names is rewritten in place once its content is whole.
+    if (replacing_ && old_.st_nlink > 1) {
+        inPlace_ = true;
         return;
     }
-
     // A new file gets the mode and default ACL the folder gives; a replacement
     // starts private and takes over what the old file had before any byte.
-    std::string tempName;
-    Descriptor temp(createTemporaryFile(folderFd.get(), name, replacing ? 0600 : 0666, tempName));
-    if (temp.get() < 0)
-        cannotCreate(path);
-    auto discard = [&] {
-        temp.close();
-        ::unlinkat(folderFd.get(), tempName.c_str(), 0);
-    };
+    fd_ = createTemporaryFile(folderFd_, name_, replacing_ ? 0600 : 0666, temp_);
+    if (fd_ < 0)
+        fail();
     bool owned = true;
-    if (replacing && !carryOver(temp.get(), *file, old, owned)) {
-        discard();
-        cannotCreate(path);
-    }
+    if (replacing_ && !carryOver(fd_, file_, old_, owned))
+        fail();
     if (!owned) {
-        discard();
-        if (!rewriteInPlace(*file, old, bytes, size))
-            cannotCreate(path);
+        // The new file could not keep the owner: write over the old one instead.
+        removeTemporary();
+        inPlace_ = true;
+    }
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+void AtomicFileWriter::write(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    if (inPlace_) {
+        held_.insert(held_.end(), bytes, bytes + size);
         return;
     }
+    if (fd_ < 0 || !writeAll(fd_, bytes, size, written_))
+        fail();
+    written_ += off_t(size);
+}
 
-    bool ok = writeAll(temp.get(), bytes, size, 0);
-    ok = ok && ::fsync(temp.get()) == 0;
-    ok = temp.close() && ok;
-    ok = ok && ::renameat(folderFd.get(), tempName.c_str(), folderFd.get(), name.c_str()) == 0;
-    if (!ok) {
+void AtomicFileWriter::truncate()
+{
+    held_.clear();
+    if (!inPlace_ && (fd_ < 0 || ::ftruncate(fd_, 0) != 0))
+        fail();
+    written_ = 0;
+}
+
+void AtomicFileWriter::commit()
+{
+    if (folderFd_ < 0)
+        fail();
+    if (inPlace_) {
+        if (!rewriteInPlace(file_, old_, held_.data(), held_.size()))
+            fail();
         discard();
-        cannotCreate(path);
+        return;
     }
+    bool ok = fd_ >= 0 && ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    ok = ok && ::renameat(folderFd_, temp_.c_str(), folderFd_, name_.c_str()) == 0;
+    if (!ok)
+        fail();
+    temp_.clear();
     // The rename itself lasts only once the folder is on disk.
-    (void)::fsync(folderFd.get());
+    (void)::fsync(folderFd_);
+    discard();
+}
+
+void AtomicFileWriter::removeTemporary()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty() && folderFd_ >= 0)
+        ::unlinkat(folderFd_, temp_.c_str(), 0);
+    temp_.clear();
+}
+
+void AtomicFileWriter::discard()
+{
+    removeTemporary();
+    held_.clear();
+    if (folderFd_ >= 0) {
+        ::close(folderFd_);
+        folderFd_ = -1;
+    }
+}
+
+void AtomicFileWriter::fail()
+{
+    discard();
+    cannotCreate(path_);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 // The encoded form of a JPEG picture, shared by every copy made from it.
+// Once filled, the bytes never change (PDF image objects write them in place).
 struct JpegData {
     std::vector<std::uint8_t> bytes;  // the whole file, SOI to EOI; empty until encoded or read
     int width = 0;

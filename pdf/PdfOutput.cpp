@@ -8,6 +8,8 @@ namespace {
 
 const char* const kWriteError = "Erreur d'écriture du flux";
 
+constexpr std::size_t kBufferSize = 1 << 16;
+
 }
 
 PdfFileStream::PdfFileStream(const std::string& path) : path_(path)
@@ -48,4 +50,44 @@ void PdfFileStream::close()
     file_ = nullptr;
     if (!ok)
         throw EWriteError(kWriteError);
+}
+
+PdfAtomicFileStream::PdfAtomicFileStream(const std::string& path) : file_(path)
+{
+    buffer_.reserve(kBufferSize);
+}
+
+void PdfAtomicFileStream::write(const char* data, std::size_t size)
+{
+    if (buffer_.size() + size > kBufferSize) {
+        flush();
+        if (size >= kBufferSize) {
+            file_.write(data, size);
+            position_ += static_cast<std::int64_t>(size);
+            return;
+        }
+    }
+    buffer_.append(data, size);
+    position_ += static_cast<std::int64_t>(size);
+}
+
+void PdfAtomicFileStream::rewind()
+{
+    buffer_.clear();
+    file_.truncate();
+    position_ = 0;
+}
+
+void PdfAtomicFileStream::commit()
+{
+    flush();
+    file_.commit();
+}
+
+void PdfAtomicFileStream::flush()
+{
+    if (!buffer_.empty()) {
+        file_.write(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
 }

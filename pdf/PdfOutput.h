@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileWriting.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -57,5 +59,29 @@ public:
 private:
     std::string path_;
     std::FILE* file_ = nullptr;
+    std::int64_t position_ = 0;
+};
+
+// Writes a file whole or not at all, as the export does: the bytes go to a
+// temporary file beside it, which commit() syncs and renames over the file.
+// Small pieces (the object syntax) are gathered in a buffer, long runs (image
+// data) go straight to the file. Destroyed without commit(), or on any
+// failure, it removes the temporary and leaves the old file as it was; every
+// failure raises EFCreateError ("Impossible de créer le fichier <path>").
+class PdfAtomicFileStream : public PdfOutput {
+public:
+    explicit PdfAtomicFileStream(const std::string& path);
+
+    void write(const char* data, std::size_t size) override;
+    std::int64_t position() const override { return position_; }
+    void rewind() override;
+
+    void commit();
+
+private:
+    void flush();
+
+    AtomicFileWriter file_;
+    std::string buffer_;
     std::int64_t position_ = 0;
 };

@@ -255,15 +255,34 @@ TPdfStream::TPdfStream(TPdfObjectMgr* registry) : attributes_(registry)
     attributes_.Put("Filter", std::make_unique<TPdfArray>(registry));
 }
 
+std::string& TPdfStream::Data()
+{
+    if (shares_) {
+        data_.assign(sharedBytes_);
+        shares_ = false;
+        owner_.reset();
+        sharedBytes_ = {};
+    }
+    return data_;
+}
+
+void TPdfStream::shareData(std::shared_ptr<const void> owner, std::string_view bytes)
+{
+    std::string().swap(data_);
+    shares_ = true;
+    owner_ = std::move(owner);
+    sharedBytes_ = bytes;
+}
+
 void TPdfStream::WriteValue(PdfOutput& out)
 {
     // The data goes out as it is, so a deflate filter would be a lie.
     if (TPdfArray* filter = attributes_.LookupArray("Filter"); filter && filter->FindNameEntry("FlateDecode"))
         filter->RemoveNameEntry("FlateDecode");
     if (TPdfNumber* length = attributes_.LookupNumber("Length"))
-        length->setValue(static_cast<std::int32_t>(data_.size()));
+        length->setValue(static_cast<std::int32_t>(bytes().size()));
     attributes_.WriteTo(out);
     out.write("\r\nstream\r\n");
-    out.write(data_);
+    out.write(bytes());
     out.write("\nendstream");
 }

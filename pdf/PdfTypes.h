@@ -254,15 +254,24 @@ public:
 
     TPdfDictionary& Attributes() { return attributes_; }
     const TPdfDictionary& Attributes() const { return attributes_; }
-    // The raw bytes of the stream.
-    std::string& Data() { return data_; }
-    const std::string& Data() const { return data_; }
+    // The raw bytes of the stream, its own. A stream that wrote shared bytes
+    // takes a copy of them first.
+    std::string& Data();
+    // The bytes the stream writes, its own or shared.
+    std::string_view bytes() const { return shares_ ? sharedBytes_ : std::string_view(data_); }
+    // Writes bytes held elsewhere instead of its own, without copying them:
+    // owner keeps them alive, and they must not change while it is held.
+    void shareData(std::shared_ptr<const void> owner, std::string_view bytes);
+    bool sharesData() const { return shares_; }
 
     void WriteValue(PdfOutput& out) override;
 
 private:
     TPdfDictionary attributes_;
     std::string data_;
+    bool shares_ = false;
+    std::shared_ptr<const void> owner_;
+    std::string_view sharedBytes_;
 };
 
 class TPdfXObject : public TPdfStream {

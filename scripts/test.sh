@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Tests that need a real
-# X server get an Xvfb started here; the printing test gets a CUPS scheduler
-# with a PDF queue (root only). Both are stopped at the end.
+# Installs what is missing, builds, and runs every test, twice: in the
+# ordinary build, and in a second build made with AddressSanitizer and
+# UndefinedBehaviorSanitizer ($CORVELUNE_BUILD_DIR-sanitize), where any report
+# of a sanitizer fails the run. Tests that need a real X server get an Xvfb
+# started here; the printing test gets a CUPS scheduler with a PDF queue (root
+# only). Both are stopped at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELUNE_BUILD_DIR:-$root/build}
+sanitize_build=${CORVELUNE_SANITIZE_BUILD_DIR:-$build-sanitize}
 
 "$root/scripts/deps.sh" test
 "$root/scripts/build.sh"
+CORVELUNE_BUILD_DIR=$sanitize_build CORVELUNE_SANITIZE=1 "$root/scripts/build.sh"
 
 runtime=$(mktemp -d /tmp/corvelune-test.XXXXXX)
 chmod 700 "$runtime"
@@ -38,5 +43,27 @@ if [[ $(id -u) -eq 0 && -x "$root/scripts/cups.sh" ]]; then
   fi
 fi
 
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+status=0
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900) || status=1
+
+# AddressSanitizer writes its reports (leaks included) into files, so that a
+# report from any process (a program a test starts, a helper) is seen even
+# when its exit status is not; UndefinedBehaviorSanitizer, which cannot do so
+# beside it, is found in the tests' output. The valgrind runs are left out:
+# valgrind cannot run a program built with AddressSanitizer.
+reports=$runtime/sanitizer-reports
+mkdir -p "$reports"
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+(cd "$sanitize_build" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E valgrind) || status=1
+if compgen -G "$reports/*" >/dev/null; then
+  echo "Sanitizer reports:"
+  for report in "$reports"/*; do echo "== $report"; cat "$report"; done
+  status=1
+fi
+if grep -E ':[0-9]+:[0-9]+: runtime error: ' "$sanitize_build/Testing/Temporary/LastTest.log"; then
+  echo "UndefinedBehaviorSanitizer reports above (from $sanitize_build/Testing/Temporary/LastTest.log)."
+  status=1
+fi
+exit $status

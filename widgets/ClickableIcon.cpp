@@ -1,7 +1,7 @@
 #include "widgets/ClickableIcon.h"
 
 #include "widgets/AccessibleWidgets.h"
-#include "widgets/SvgPicture.h"
+#include "widgets/SvgDrawings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,7 +28,7 @@ void ClickableIcon::click()
 void ClickableIcon::paintEvent(QPaintEvent*)
 {
     if (pixmap_.isNull())
-        pixmap_ = SvgPicture::render(resource_, size());
+        pixmap_ = svgPixmap(resource_, size());
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }

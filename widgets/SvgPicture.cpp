@@ -1,7 +1,8 @@
 #include "widgets/SvgPicture.h"
 
+#include "widgets/SvgDrawings.h"
+
 #include <QPainter>
-#include <QSvgRenderer>
 
 SvgPicture::SvgPicture(const QString& name, const QString& resource, QWidget* parent)
     : QWidget(parent), resource_(resource)
@@ -10,22 +11,10 @@ SvgPicture::SvgPicture(const QString& name, const QString& resource, QWidget* pa
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QPixmap SvgPicture::render(const QString& resource, const QSize& size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    }
-    return pixmap;
-}
-
 void SvgPicture::paintEvent(QPaintEvent*)
 {
     if (pixmap_.size() != size())
-        pixmap_ = render(resource_, size());
+        pixmap_ = svgPixmap(resource_, size());
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }

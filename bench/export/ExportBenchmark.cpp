@@ -107,9 +107,9 @@ int main(int argc, char** argv)
     exportTwelve();
     const long peak = statusKb("VmHWM");
     const double raster = double(width) * height * 3 / 1024.0;
-    std::printf("peak memory of the first export: %.1f MB above the %.1f MB before = %.2f rasters of %.1f MB"
-                " (target <= 3)\n",
-                (peak - before) / 1024.0, before / 1024.0, (peak - before) / raster, raster / 1024.0);
+    std::printf("peak memory of the first export: %.1f MB above the %.1f MB before = %.2f rasters of %.1f MB;"
+                " whole process %.2f rasters (the program and the source picture included)\n",
+                (peak - before) / 1024.0, before / 1024.0, (peak - before) / raster, raster / 1024.0, peak / raster);
 
     // The reference: cjpeg of the same rendered pixels, then twelve copies of
     // its bytes written to one file.

@@ -1,17 +1,25 @@
 // Times what a user waits for: the program's first window, and the repaint
 // of a pane that holds a 24-megapixel photograph.
+//
+// Start-up is timed from the moment the process is started to the end of the
+// first paint of the main window, in fresh processes (this program run again
+// with --startup-child: the program's own main, the windows created and the
+// main window shown), against a bare Qt window started the same way.
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
 #include "imaging/Bitmap.h"
 #include "imaging/view/ImageAdapter.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,10 +50,58 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+constexpr int kStartRuns = 11;
+
+// As app/main/main.cpp, with the probe.
+int startupChild(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    setupApplication(application);
+    createWindowSet();
+    FirstPaintProbe probe(windows().PrincipalForm);
+    windows().PrincipalForm->show();
+    const int result = application.exec();
+    destroyWindowSet();
+    return result;
+}
+
+double startupMs(const QString& program, const QStringList& arguments)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The clock is read last before the start: fork and exec count.
+    environment.insert(QStringLiteral("CORVELUNE_BENCH_START_NS"), QString::number(monotonicNs()));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, arguments);
+    if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not start\n", qPrintable(program));
+        std::exit(1);
+    }
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--startup-child") == 0)
+        return startupChild(argc, argv);
+
+    {
+        // Interleaved, so that both see the same machine.
+        const QString self = QString::fromLocal8Bit(argv[0]);
+        std::vector<double> program;
+        std::vector<double> bare;
+        for (int run = 0; run < kStartRuns; ++run) {
+            program.push_back(startupMs(self, {QStringLiteral("--startup-child")}));
+            bare.push_back(startupMs(QStringLiteral(CORVELUNE_BARE_WINDOW), {}));
+        }
+        std::printf("start to the end of the first paint: main window %.1f ms, bare Qt window %.1f ms,"
+                    " ratio %.2f (medians of %d interleaved runs)\n",
+                    median(program), median(bare), median(program) / median(bare), kStartRuns);
+    }
+
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication application(argc, argv);

@@ -1,68 +1,66 @@
 #include "imaging/readers/MagickPicture.h"
 
 #include "imaging/ReaderErrors.h"
+#include "imaging/readers/magick/MagickDecoder.h"
 
-#include <Magick++.h>
-
-#include <cstring>
+#include <cstdio>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-void initializeMagick()
+// Where the module is: beside the installed program, else in the build tree.
+std::string installedModulePath()
 {
-    static const bool initialized = [] {
-        Magick::InitializeMagick(nullptr);
-        // Refuse pictures bigger than our limit before their pixels are allocated.
-        Magick::ResourceLimits::area(kMaxRasterBytes / 4);
-        Magick::ResourceLimits::memory(kMaxRasterBytes);
-        Magick::ResourceLimits::map(kMaxRasterBytes);
-        Magick::ResourceLimits::disk(0);
-        return true;
-    }();
-    (void)initialized;
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    std::string path(self, std::size_t(length));
+    return path.substr(0, path.find_last_of('/') + 1) + CORVELUNE_MAGICK_MODULE_FROM_PROGRAM;
 }
 
-QImage toQImage(Magick::Image& picture)
+MagickDecodeFunction loadDecoder()
 {
-    const int width = int(picture.columns());
-    const int height = int(picture.rows());
-    checkRasterDimensions(width, height, 4);
-    const bool alpha = picture.matte();
-    QImage image(width, height, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    checkRasterAllocated(image, width, height);
+    for (const std::string& path : {installedModulePath(), std::string(CORVELUNE_MAGICK_MODULE_BUILT)}) {
+        if (path.empty())
+            continue;
+        if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+            if (void* entry = ::dlsym(module, kMagickDecodeSymbol))
+                return reinterpret_cast<MagickDecodeFunction>(entry);
+    }
+    std::fprintf(stderr, "corvelune: the ImageMagick module cannot be loaded: %s\n", ::dlerror());
+    return nullptr;
+}
 
-    // QImage rows are padded to 4 bytes: write row by row, each row in one call.
-    for (int y = 0; y < height; ++y)
-        picture.write(0, y, std::size_t(width), 1, alpha ? "RGBA" : "RGB", Magick::CharPixel, image.scanLine(y));
-    return alpha ? image.convertToFormat(QImage::Format_ARGB32) : image;
+// ImageMagick's libraries are loaded with the module, the first time a
+// picture needs them, not at the program's start.
+MagickDecodeFunction decoder()
+{
+    static const MagickDecodeFunction decode = loadDecoder();
+    return decode;
 }
 
 } // namespace
 
 QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
 {
-    initializeMagick();
     if (bytes.isEmpty())
         throwBadPicture();
-    try {
-        Magick::Blob blob(bytes.constData(), std::size_t(bytes.size()));
-        Magick::Image picture;
-        picture.quiet(true);
-        // A name of the form "CODER:" forces the coder whatever the bytes look like.
-        picture.magick(coder);
-        picture.fileName(std::string(coder) + ":");
-        picture.read(blob);
-        if (std::strcmp(coder, "TGA") == 0)
-            picture.autoOrient();
-        // Photo CD comes as YCC, Photoshop files may be CMYK or Lab: give RGB.
-        const Magick::ColorspaceType space = picture.colorSpace();
-        if (space != Magick::sRGBColorspace && space != Magick::RGBColorspace && space != Magick::GRAYColorspace
-            && space != Magick::TransparentColorspace && space != Magick::UndefinedColorspace)
-            picture.colorSpace(Magick::sRGBColorspace);
-        return toQImage(picture);
-    } catch (const Magick::Warning&) {
+    const MagickDecodeFunction decode = decoder();
+    if (!decode)
         throwBadPicture();
-    } catch (const Magick::Exception&) {
-        throwBadPicture();
+    MagickDecodeResult result;
+    switch (decode(bytes.constData(), std::size_t(bytes.size()), coder, kMaxRasterBytes, &result)) {
+    case MagickDecodeStatus::Decoded:
+        return result.image;
+    case MagickDecodeStatus::TooLarge:
+        checkRasterDimensions(result.width, result.height, 4);
+        checkRasterAllocated(QImage(), int(result.width), int(result.height));
+        break;
+    case MagickDecodeStatus::Refused:
+        break;
     }
+    throwBadPicture();
 }

@@ -8,5 +8,6 @@
 // something else to its own guessing, and Truevision files carry no magic
 // number. Truevision pictures get their orientation applied. Gives RGB888, or
 // ARGB32 when the picture has an alpha channel; a file the coder rejects raises
-// EInvalidGraphic.
+// EInvalidGraphic. The decoder and ImageMagick's libraries are loaded with the
+// first picture that needs them (imaging/readers/magick/), not at start.
 QImage decodeWithMagick(const QByteArray& bytes, const char* coder);

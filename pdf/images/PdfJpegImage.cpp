@@ -9,9 +9,12 @@ std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(Graphic* graphic)
     if (!jpeg)
         throw EPdfInvalidValue("only jpeg image is allowed.");
     auto image = std::make_unique<TPdfImage>();
-    // The coded bytes are copied once, never decoded.
+    // The coded bytes are neither copied nor decoded: the image writes them
+    // from the picture's coded data, which it keeps alive, so every copy of a
+    // picture embeds the one set of bytes.
     const std::vector<std::uint8_t>& bytes = jpeg->codedBytes();
-    image->Data().assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!bytes.empty())
+        image->shareData(jpeg->data(), {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 
     TPdfDictionary& attributes = image->Attributes();
     attributes.Put("Type", std::make_unique<TPdfName>("XObject"));

@@ -1,7 +1,6 @@
 #include "pdf/report/PReport.h"
 
 #include "common/Errors.h"
-#include "common/FileWriting.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfOutput.h"
 #include "pdf/report/PRPanels.h"
@@ -200,11 +199,12 @@ void TPReport::EndDoc()
 {
     if (!doc_)
         throw EInvalidOperation("document is null..");
-    // The whole file is made in memory first, so a failure on the way leaves
-    // no partial file and an existing file as it was.
-    PdfMemoryStream stream;
+    // Written as it is made, onto a temporary file that replaces the old one
+    // only once complete: a failure on the way leaves no partial file and an
+    // existing file as it was.
+    PdfAtomicFileStream stream(fileName_);
     doc_->SaveToStream(stream);
-    writeFileAtomically(fileName_, stream.bytes().data(), stream.bytes().size());
+    stream.commit();
     outlineRoot_ = nullptr;
     doc_.reset();
 }

@@ -21,7 +21,9 @@ grep -qE '^[[:space:]]*[EW]:' <<<"$said" && fail "appstreamcli: $said"
 
 program=$prefix/bin/corvelune
 start_program
-icon=$(xprop -id "$MAIN" _NET_WM_ICON | head -c 200)
+# Read whole: with pipefail, `xprop | head` fails whenever head closes the pipe first.
+xprop -id "$MAIN" _NET_WM_ICON >"$work/icon.txt" 2>&1 || true
+icon=$(head -c 200 "$work/icon.txt")
 grep -q '_NET_WM_ICON(CARDINAL) = ' <<<"$icon" || fail "no icon on the main window: $icon"
 
 xdotool windowfocus --sync "$MAIN"

@@ -86,7 +86,8 @@ TEST_F(CanvasFixture, PageSize)
     EXPECT_CHECK(saveChecked(doc, "page-size").check);
     canvas->GetPage()->Delete("MediaBox");
     for (auto setter : {&TPdfCanvas::SetPageWidth, &TPdfCanvas::SetPageHeight})
-        EXPECT_CHECK(expectError<EPdfInvalidOperation>([&] { (canvas->*setter)(10); },
+        // Not (canvas->*setter)(10): GCC 12 miscompiles that call on a member under -fsanitize=vptr.
+        EXPECT_CHECK(expectError<EPdfInvalidOperation>([&] { std::invoke(setter, canvas, 10); },
                                                        "Can not chenge width of this page.."));
 }
 

@@ -1,0 +1,76 @@
+#include "imaging/readers/magick/MagickDecoder.h"
+
+#include <Magick++.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+void initializeMagick(std::int64_t maxRasterBytes)
+{
+    static const bool initialized = [maxRasterBytes] {
+        Magick::InitializeMagick(nullptr);
+        // Refuse pictures bigger than our limit before their pixels are allocated.
+        Magick::ResourceLimits::area(Magick::MagickSizeType(maxRasterBytes / 4));
+        Magick::ResourceLimits::memory(Magick::MagickSizeType(maxRasterBytes));
+        Magick::ResourceLimits::map(Magick::MagickSizeType(maxRasterBytes));
+        Magick::ResourceLimits::disk(0);
+        return true;
+    }();
+    (void)initialized;
+}
+
+MagickDecodeStatus toQImage(Magick::Image& picture, std::int64_t maxRasterBytes, MagickDecodeResult& result)
+{
+    const std::int64_t width = std::int64_t(picture.columns());
+    const std::int64_t height = std::int64_t(picture.rows());
+    result.width = width;
+    result.height = height;
+    constexpr std::int64_t kMaxSide = std::int64_t(1) << 24;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return MagickDecodeStatus::Refused;
+    if (width * height * 4 > maxRasterBytes)
+        return MagickDecodeStatus::TooLarge;
+    const bool alpha = picture.matte();
+    QImage image(int(width), int(height), alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (image.isNull())
+        return MagickDecodeStatus::TooLarge;
+
+    // QImage rows are padded to 4 bytes: write row by row, each row in one call.
+    for (int y = 0; y < int(height); ++y)
+        picture.write(0, y, std::size_t(width), 1, alpha ? "RGBA" : "RGB", Magick::CharPixel, image.scanLine(y));
+    result.image = alpha ? image.convertToFormat(QImage::Format_ARGB32) : image;
+    return result.image.isNull() ? MagickDecodeStatus::TooLarge : MagickDecodeStatus::Decoded;
+}
+
+} // namespace
+
+extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size_t size, const char* coder,
+                                                    std::int64_t maxRasterBytes, MagickDecodeResult* result)
+{
+    initializeMagick(maxRasterBytes);
+    if (size == 0)
+        return MagickDecodeStatus::Refused;
+    try {
+        Magick::Blob blob(bytes, size);
+        Magick::Image picture;
+        picture.quiet(true);
+        // A name of the form "CODER:" forces the coder whatever the bytes look like.
+        picture.magick(coder);
+        picture.fileName(std::string(coder) + ":");
+        picture.read(blob);
+        if (std::strcmp(coder, "TGA") == 0)
+            picture.autoOrient();
+        // Photo CD comes as YCC, Photoshop files may be CMYK or Lab: give RGB.
+        const Magick::ColorspaceType space = picture.colorSpace();
+        if (space != Magick::sRGBColorspace && space != Magick::RGBColorspace && space != Magick::GRAYColorspace
+            && space != Magick::TransparentColorspace && space != Magick::UndefinedColorspace)
+            picture.colorSpace(Magick::sRGBColorspace);
+        return toQImage(picture, maxRasterBytes, *result);
+    } catch (const Magick::Exception&) {
+        return MagickDecodeStatus::Refused;
+    } catch (const std::bad_alloc&) {
+        return MagickDecodeStatus::TooLarge;
+    }
+}
