@@ -5,23 +5,23 @@
 
 namespace {
 
-QLabel* makeLabel(QWidget* panel, const StripLabel& spec)
+QLabel* makeLabel(QWidget* panel, const StripLabel& item)
 {
-    auto* label = new QLabel(QString::fromUtf8(spec.text), panel);
-    label->setObjectName(QString::fromLatin1(spec.name));
-    label->setGeometry(spec.bounds);
-    label->setAlignment(spec.alignment | Qt::AlignTop);
-    if (spec.growsToText)
+    auto* label = new QLabel(QString::fromUtf8(item.text), panel);
+    label->setObjectName(QString::fromLatin1(item.name));
+    label->setGeometry(item.bounds);
+    label->setAlignment(item.alignment | Qt::AlignTop);
+    if (item.growsToText)
         label->adjustSize();
     return label;
 }
 
-TExTrackBar* makeSlider(QWidget* panel, const StripSlider& spec)
+TExTrackBar* makeSlider(QWidget* panel, const StripSlider& item)
 {
-    auto* slider = new TExTrackBar(QString::fromLatin1(spec.name), 0, spec.maximum, spec.position, spec.tickEvery,
-                                   spec.labelEvery, 10, panel);
-    slider->setPageStep(spec.clickStep);
-    slider->setGeometry(spec.bounds);
+    auto* slider = new TExTrackBar(QString::fromLatin1(item.name), 0, item.maximum, item.position, item.tickEvery,
+                                   item.labelEvery, 10, panel);
+    slider->setPageStep(item.clickStep);
+    slider->setGeometry(item.bounds);
     return slider;
 }
 
