@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/CommandGuard.h"
+#include "imaging/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,9 +39,7 @@ void setupApplication(QApplication& application)
     else
         delete translator;
 
-    // Metric-compatible stand-ins for the window fonts.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    substituteFonts();
 
     // Every window carries the program's icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/corvelune.svg")));

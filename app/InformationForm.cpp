@@ -1,6 +1,6 @@
 #include "app/InformationForm.h"
 
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "app/FixedWindow.h"
 #include "imaging/view/ImageAdapter.h"
 
@@ -76,9 +76,9 @@ void TInformationForm::writeFacts(const FileFacts& facts)
 {
     LabelNOM->setText(facts.name);
     LabelREPERTOIRE->setText(facts.folder);
-    LabelHAUTEUR->setText(QString::number(facts.height) + QStringLiteral(" pixels"));
-    LabelLARGEUR->setText(QString::number(facts.width) + QStringLiteral(" pixels"));
-    LabelTAILLE->setText(QString::number(facts.size) + QStringLiteral(" octets"));
+    LabelHAUTEUR->setText(pixelCountText(facts.height));
+    LabelLARGEUR->setText(pixelCountText(facts.width));
+    LabelTAILLE->setText(byteCountText(facts.size));
     if (facts.formatName)
         LabelFORMAT->setText(*facts.formatName);
     LabelDATE->setText(dateLabelText(facts));

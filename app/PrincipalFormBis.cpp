@@ -3,7 +3,7 @@
 #include "app/BusyCursor.h"
 #include "app/CommandIcons.h"
 #include "app/FixedWindow.h"
-#include "app/SaveProposal.h"
+#include "imaging/SaveProposal.h"
 #include "app/SliderStrip.h"
 #include "imaging/Rendering.h"
 #include "imaging/view/ImageAdapter.h"

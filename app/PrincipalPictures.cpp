@@ -2,11 +2,12 @@
 #include "app/PrincipalForm.h"
 
 #include "app/BusyCursor.h"
-#include "app/SaveProposal.h"
+#include "imaging/SaveProposal.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
+#include "imaging/readers/OpenedPicture.h"
 #include "imaging/readers/PictureReaders.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/ExTrackBar.h"
@@ -26,25 +27,6 @@ FileDialogSettings pictureDialogSettings(FileDialogMode mode)
     return settings;
 }
 
-// After Ouvrir a JPEG file becomes a plain raster of its decoded pixels. A
-// file whose header read but whose pixels do not decode leaves the pane empty
-// without a word.
-void decodeIntoRaster(Picture& pane)
-{
-    if (!pane.hasGraphic() || pane.graphic()->kind() != GraphicKind::Jpeg)
-        return;
-    try {
-        TJPEGImage temporary;
-        temporary.assign(static_cast<const TJPEGImage&>(*pane.graphic()));
-        pane.setGraphic(Bitmap::fromGraphic(temporary));
-    } catch (const EInvalidGraphic&) {
-        pane.clear();
-    } catch (...) {
-        pane.clear();
-        throw;
-    }
-}
-
 } // namespace
 
 void TPrincipalForm::Image8Click()
@@ -53,8 +35,13 @@ void TPrincipalForm::Image8Click()
         Picture& pane = Image1->Picture();
         pane.clear();
         BusyCursor busy;
-        pane.setGraphic(readPictureFile(OpenDialogJPG.fileName.toStdString()));
-        decodeIntoRaster(pane);
+        std::unique_ptr<Graphic> read = readPictureFile(OpenDialogJPG.fileName.toStdString());
+        try {
+            pane.setGraphic(asOpenedGraphic(std::move(read)));
+        } catch (const EInvalidGraphic&) {
+            // A JPEG file whose header read but whose pixels do not decode
+            // leaves the pane empty without a word.
+        }
     }
     Image12Click();
 }

@@ -1,26 +1,12 @@
 #include "common/FileWriting.h"
 
 #include "common/Errors.h"
+#include "common/FileReplacement.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// The permissions a newly created file would get, or those of the file replaced.
-mode_t modeFor(const std::string& path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 bool writeAll(int fd, const char* data, std::size_t size)
 {
@@ -40,21 +26,8 @@ bool writeAll(int fd, const char* data, std::size_t size)
 
 void writeFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-
-    const mode_t mode = modeFor(path);
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    FileReplacement file(path);
+    if (!writeAll(file.descriptor(), static_cast<const char*>(data), size))
         throw EFCreateError("Impossible de créer le fichier " + path);
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, static_cast<const char*>(data), size);
-    ok = ::fdatasync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw EFCreateError("Impossible de créer le fichier " + path);
-    }
+    file.commit();
 }

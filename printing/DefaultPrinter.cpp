@@ -1,6 +1,7 @@
 #include "printing/DefaultPrinter.h"
 
 #include "common/Errors.h"
+#include "common/FileReplacement.h"
 #include "printing/QtPrinterCanvas.h"
 #include "printing/Report.h"
 
@@ -66,10 +67,19 @@ void printOnDefaultPrinter(TReport& report)
     printOnPrinter(report, printer);
 }
 
+bool hasDefaultPrinter()
+{
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
 void printToPdfFile(TReport& report, const QString& fileName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printOnPrinter(report, printer);
+    FileReplacement file(fileName.toStdString());
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.temporaryPath()));
+        printOnPrinter(report, printer);
+    }
+    file.commit();
 }

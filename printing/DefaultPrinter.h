@@ -10,7 +10,11 @@ class TReport;
 // without a dialog. With no printer, nothing is printed and nothing is said.
 void printOnDefaultPrinter(TReport& report);
 
-// Prints the report's page into a PDF file instead (no printing system needed).
+// Whether the system has a default printer to print on.
+bool hasDefaultPrinter();
+
+// Prints the report's page into a PDF file instead (no printing system
+// needed), whole or not at all: a failure leaves an old file as it was.
 void printToPdfFile(TReport& report, const QString& fileName);
 
 // Applies the report's page and job settings to a printer and prints the

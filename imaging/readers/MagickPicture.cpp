@@ -5,6 +5,7 @@
 #include <Magick++.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -41,6 +42,11 @@ QImage toQImage(Magick::Image& picture)
 
 QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
 {
+    // One picture at a time: ImageMagick keeps process-wide state (resource
+    // counts, coder registry, exception handlers) that its coders do not all
+    // guard, and readers may run on several threads at a time.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> lock(oneAtATime);
     initializeMagick();
     if (bytes.isEmpty())
         throwBadPicture();

@@ -8,5 +8,6 @@
 // something else to its own guessing, and Truevision files carry no magic
 // number. Truevision pictures get their orientation applied. Gives RGB888, or
 // ARGB32 when the picture has an alpha channel; a file the coder rejects raises
-// EInvalidGraphic.
+// EInvalidGraphic. Safe to call from several threads: pictures are decoded one
+// at a time.
 QImage decodeWithMagick(const QByteArray& bytes, const char* coder);
