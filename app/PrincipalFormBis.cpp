@@ -137,6 +137,8 @@ void TPrincipalFormBis::Image20Click()
     BusyCursor busy;
     const TJPEGImage jpeg = jpegOnWhite(source, TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
+    // Busy until the pane shows the picture: its first drawing shrinks it.
+    Image2->repaint();
 }
 
 void TPrincipalFormBis::Image8Click()

@@ -42,6 +42,8 @@ void TPrincipalForm::Image8Click()
             // A JPEG file whose header read but whose pixels do not decode
             // leaves the pane empty without a word.
         }
+        // Busy until the pane shows the picture: its first drawing shrinks it.
+        Image1->repaint();
     }
     Image12Click();
 }
@@ -53,6 +55,7 @@ void TPrincipalForm::Image20Click()
     BusyCursor busy;
     const TJPEGImage jpeg = jpegOnWhite(Image1->Picture(), TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
+    Image2->repaint();
 }
 
 void TPrincipalForm::Image27Click()
@@ -67,6 +70,7 @@ void TPrincipalForm::Image27Click()
     BusyCursor busy;
     TJPEGImage jpeg = jpegOnWhite(Image1->Picture(), TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
+    Image2->repaint();
     // Encodes into the coded data that the result pane shares.
     jpeg.saveToFile(SaveDialog1.fileName.toStdString());
 }
