@@ -14,7 +14,7 @@ TEST_PACKAGES=(
   xvfb xauth xdotool xclip x11-utils imagemagick
   cups cups-client printer-driver-cups-pdf
   libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
-  graphicsmagick netpbm fonts-urw-base35 valgrind locales
+  graphicsmagick netpbm fonts-urw-base35 valgrind locales img2pdf
 )
 
 packages=("${BUILD_PACKAGES[@]}")
