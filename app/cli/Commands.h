@@ -3,7 +3,7 @@
 #include "app/cli/CommandLine.h"
 
 // Each command runs the code of the windows without them and returns the
-// program's exit status: 0 when every file succeeded, 1 when one failed.
+// number of files that failed.
 
 // Every file read as Ouvrir reads it and written as Enregistrer writes it.
 int runJpegCommand(const CliRequest& request);

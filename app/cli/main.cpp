@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 
-// Each failure is told once, in the program's words: the warnings of Qt and
-// of the libraries behind its readers ("libpng error: ...") would repeat it.
+// Each failure is told once, in the program's words: Qt's warnings about the
+// same file would repeat it.
 void keepSeriousMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
