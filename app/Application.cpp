@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AccessibleWindows.h"
 #include "app/CommandGuard.h"
 #include "imaging/FontSubstitutes.h"
 
@@ -45,4 +46,5 @@ void setupApplication(QApplication& application)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/corvelune.svg")));
 
     application.installEventFilter(new ToolTipBlocker(&application));
+    installWindowAccessibility();
 }

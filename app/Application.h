@@ -4,5 +4,6 @@ class QApplication;
 
 // Sets up the application object once, right after it is constructed: the
 // title, French texts in Qt's own dialogs, the window fonts' stand-ins and no
-// tooltips anywhere. The program and every window test call it.
+// tooltips anywhere, and the roles assistive technologies see of its windows.
+// The program and every window test call it.
 void setupApplication(QApplication& application);

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -14,15 +15,18 @@
 
 namespace {
 
-// "description|pattern" becomes a Qt name filter that shows the description
-// as it stands and filters by the pattern.
-QString qtNameFilter(const QString& filter)
+// "description|pattern|description|pattern..." becomes Qt name filters that
+// show each description as it stands and filter by its pattern.
+QStringList qtNameFilters(const QString& filter)
 {
-    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return filter;
-    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1).replace(QLatin1Char(';'), QLatin1Char(' '))
-           + QLatin1Char(')');
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return {filter};
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
+                       + QLatin1Char(')');
+    return filters;
 }
 
 // ".jpg" and "*.jpg" both mean the suffix "jpg".
@@ -117,18 +121,26 @@ QString fileDialogFolder(const FileDialogState& state)
     return QDir::homePath();
 }
 
-bool runFileDialog(QWidget* owner, const FileDialogSettings& settings, FileDialogState& state)
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* owner, const FileDialogSettings& settings,
+                                            const FileDialogState& state)
 {
     const bool open = settings.mode == FileDialogMode::Open;
-    FileDialog dialog(owner, settings.title);
+    auto made = std::make_unique<FileDialog>(owner, settings.title);
+    QFileDialog& dialog = *made;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // A typed name of a file that does not exist is passed on: the reader says what is wrong.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.overwritePrompt);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (!settings.filter.isEmpty())
-        dialog.setNameFilter(qtNameFilter(settings.filter));
+    if (!settings.filter.isEmpty()) {
+        const QStringList filters = qtNameFilters(settings.filter);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.constFirst());
+    }
+    // No places bar beside the list.
+    if (auto* places = dialog.findChild<QWidget*>(QStringLiteral("sidebar")))
+        places->hide();
     if (!settings.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(suffixOf(settings.defaultExtension));
 
@@ -141,6 +153,18 @@ bool runFileDialog(QWidget* owner, const FileDialogSettings& settings, FileDialo
             auto* preview = new PicturePreview(splitter);
             splitter->addWidget(preview);
             QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
+            // The preview follows the selection: nothing selected, or another
+            // folder entered, nothing shown.
+            if (auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                if (QItemSelectionModel* selection = list->selectionModel()) {
+                    const auto followSelection = [selection, preview]() {
+                        const QModelIndexList rows = selection->selectedRows();
+                        preview->showFile(
+                            rows.isEmpty() ? QString() : rows.constFirst().data(QFileSystemModel::FilePathRole).toString());
+                    };
+                    QObject::connect(selection, &QItemSelectionModel::selectionChanged, preview, followSelection);
+                    QObject::connect(&dialog, &QFileDialog::directoryEntered, preview, followSelection);
+                }
             if (!state.fileName.isEmpty())
                 preview->showFile(QDir(dialog.directory()).filePath(QFileInfo(state.fileName).fileName()));
         }
@@ -148,9 +172,15 @@ bool runFileDialog(QWidget* owner, const FileDialogSettings& settings, FileDialo
 
     auto* placer = new DialogPlacer(&dialog, owner ? owner->window() : nullptr, settings.offset);
     placer->place();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return made;
+}
+
+bool runFileDialog(QWidget* owner, const FileDialogSettings& settings, FileDialogState& state)
+{
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(owner, settings, state);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
-    state.fileName = dialog.selectedFiles().constFirst();
+    state.fileName = dialog->selectedFiles().constFirst();
     // A long read, encode or export follows: the window is painted again
     // first, so that the closed dialog does not stay on the screen meanwhile.
     if (owner)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -26,10 +27,14 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     for (QPushButton* button : {back, forward, home, index})
         buttons->addWidget(button);
     buttons->addStretch();
+    auto* closeButton = new QPushButton(QStringLiteral("Fermer"), this);
+    closeButton->setObjectName(QStringLiteral("HelpClose"));
+    buttons->addWidget(closeButton);
     layout->addLayout(buttons);
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setAccessibleName(QStringLiteral("Page d'aide"));
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
     layout->addWidget(browser_);
@@ -40,6 +45,11 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
     connect(home, &QPushButton::clicked, this, [this]() { showSibling(contextPage(0)); });
     connect(index, &QPushButton::clicked, this, [this]() { showSibling(kIndexPage); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // Whichever control has the focus, Esc closes the help as it closes a dialog.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     // Addresses outside the help (web, mail) go to the desktop.
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (!url.isLocalFile() && !url.isRelative()) {

@@ -5,6 +5,7 @@
 #include "imaging/view/ImageAdapter.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -22,6 +23,13 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Q
     return label;
 }
 
+// A value too long for its label, cut with "…" where the eye misses least:
+// a folder in the middle, a file name at the start so that its extension stays.
+QString fittedText(const QLabel* label, const QString& text, Qt::TextElideMode mode)
+{
+    return label->fontMetrics().elidedText(text, mode, label->contentsRect().width());
+}
+
 }  // namespace
 
 TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
@@ -35,6 +43,7 @@ TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
     Image1->setGeometry(8, 8, 297, 297);
     Image1->setCenter(true);
     Image1->setProportional(true);
+    Image1->setAccessibleName(QStringLiteral("Image source"));
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -69,13 +78,25 @@ TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
         makeLabel(Panel1, caption, QRect(8, row.top, captionWidth, 17), Qt::AlignLeft);
         *row.value = makeLabel(Panel1, QString::fromUtf8(row.initial), QRect(row.left, row.top, row.width, 17),
                                Qt::AlignRight, QString::fromLatin1(row.name));
+        (*row.value)->setAccessibleName(caption);
     }
+    describeValues();
+}
+
+// Assistive technologies read each value as the description of its label,
+// which is named by its caption.
+void TInformationForm::describeValues()
+{
+    for (QLabel* value : {LabelNOM, LabelREPERTOIRE, LabelFORMAT, LabelDATE, LabelLARGEUR, LabelHAUTEUR, LabelTAILLE})
+        value->setAccessibleDescription(value->text());
 }
 
 void TInformationForm::writeFacts(const FileFacts& facts)
 {
-    LabelNOM->setText(facts.name);
-    LabelREPERTOIRE->setText(facts.folder);
+    // Also when the date fails after the other labels were written.
+    const auto describe = qScopeGuard([this]() { describeValues(); });
+    LabelNOM->setText(fittedText(LabelNOM, facts.name, Qt::ElideLeft));
+    LabelREPERTOIRE->setText(fittedText(LabelREPERTOIRE, facts.folder, Qt::ElideMiddle));
     LabelHAUTEUR->setText(pixelCountText(facts.height));
     LabelLARGEUR->setText(pixelCountText(facts.width));
     LabelTAILLE->setText(byteCountText(facts.size));

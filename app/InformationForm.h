@@ -28,8 +28,12 @@ public:
     // Writes the labels in the dialog's order: name, folder, height, width,
     // size, format (only when the extension is in the table), date. A date
     // that cannot be read fails after the earlier labels have been written.
+    // A name or folder too wide for its label is cut with "…".
     void writeFacts(const FileFacts& facts);
 
     // The context menu's pop-up: closes the dialog.
     void PopupMenu1Popup();
+
+private:
+    void describeValues();
 };

@@ -1,5 +1,8 @@
 #include "app/PicturePreview.h"
 
+#include "imaging/FileReading.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -29,10 +32,19 @@ void PicturePreview::showFile(const QString& path)
 {
     picture_->clear();
     caption_->clear();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return;
+    // A named pipe or a device among the files would block the dialog.
+    RegularFile opened = RegularFile::tryOpen(path.toStdString());
+    if (opened.failure() != RegularFile::Failure::None)
+        return;
+    QFile file;
+    if (!file.open(opened.descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return;
+    opened.release();
 
-    QImageReader reader(path);
+    // The extension is tried first, as for a reader opened by name.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!size.isValid())

@@ -49,8 +49,11 @@ TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
     buildIcons();
     buildBanner();
     buildSliderStrip();
+    buildShortcuts();
+    nameForAssistiveTechnologies();
 
     HHComp1 = new THHComp(this);
+    setAcceptDrops(true);
     setActiveControl(Panel1);
 }
 
@@ -145,7 +148,7 @@ void TPrincipalForm::buildSliderStrip()
         {"LabelPrintTitle", "Impression", QRect(404, 8, 71, 13), Qt::AlignLeft, true},
         {"LabelPRINT", "6", QRect(700, 8, 48, 13), Qt::AlignRight},
         {"TrackBarCOMPRESS", 100, 80, 10, 10, QRect(20, 22, 365, 41)},
-        {"TrackBarPRINT", 12, 6, 1, 1, QRect(394, 22, 365, 41)},
+        {"TrackBarPRINT", 12, 6, 1, 1, QRect(394, 22, 365, 41), 1},
     }).compressionValue;
 }
 
@@ -179,7 +182,7 @@ void TPrincipalForm::Image12Click()
 
 void TPrincipalForm::TrackBarCOMPRESSChange()
 {
-    LabelCOMPRESSION->setText(QString::number(TrackBarCOMPRESS->position()) + QStringLiteral(" %"));
+    LabelCOMPRESSION->setText(qualityText(TrackBarCOMPRESS->position()));
 }
 
 void TPrincipalForm::TrackBarPRINTChange()

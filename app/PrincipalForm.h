@@ -57,6 +57,8 @@ public:
     // the save file name SaveDialog1.fileName.
     FileDialogState OpenDialogJPG;
     FileDialogState SaveDialog1;
+    static FileDialogSettings openDialogJPGSettings();
+    static FileDialogSettings saveDialog1Settings();
 
     THHComp* HHComp1 = nullptr;
 
@@ -78,6 +80,16 @@ public:
 
     // Pictures: open, convert, save, recover, clear.
     void Image8Click();
+    // Ouvrir from its reading step on, shared by the dialog, the command line
+    // and a drop: the name becomes the current file name, the source pane is
+    // emptied and gets the file's picture (a JPEG as a raster of its pixels),
+    // then the sliders are reset. A file that cannot be read raises its error
+    // before the reset.
+    void openPictureFile(const QString& fileName);
+    // A file handed from outside (command line, drop), named absolute or
+    // relative to the working folder: a name that is no file fails with
+    // "Impossible d'ouvrir le fichier %s".
+    void openHandedFile(const QString& fileName);
     void Image20Click();
     void Image27Click();
     void Image26Click();
@@ -103,10 +115,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildPanes();
     void buildIcons();
     void buildBanner();
     void buildSliderStrip();
+    void buildShortcuts();
+    void nameForAssistiveTechnologies();
 };

@@ -2,6 +2,7 @@
 
 #include "app/BusyCursor.h"
 #include "app/CommandIcons.h"
+#include "app/CommandShortcuts.h"
 #include "app/FixedWindow.h"
 #include "imaging/SaveProposal.h"
 #include "app/SliderStrip.h"
@@ -39,6 +40,10 @@ TPrincipalFormBis::TPrincipalFormBis(QWidget* parent) : QDialog(parent)
     };
     buildCommandIcons(this, kIcons);
     buildSliderStrip();
+
+    // Esc closes the window as a dialog does, which its right click does too.
+    bindCommandShortcut(this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), Image20});
+    bindCommandShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_S), Image18});
 }
 
 TPrincipalFormBis::~TPrincipalFormBis() = default;
@@ -57,6 +62,9 @@ void TPrincipalFormBis::buildPanes()
     Image2->setCenter(true);
     Image2->setProportional(true);
     Image2->setStretch(true);
+
+    Image1->setAccessibleName(QStringLiteral("Image source"));
+    Image2->setAccessibleName(QStringLiteral("Image résultat"));
 }
 
 void TPrincipalFormBis::buildSliderStrip()
@@ -68,7 +76,7 @@ void TPrincipalFormBis::buildSliderStrip()
         {"LabelSCALER", "Impression", QRect(366, 8, 159, 13), Qt::AlignLeft},
         {"LabelPRINT", "6", QRect(534, 8, 123, 13), Qt::AlignRight},
         {"TrackBarCOMPRESS", 100, 80, 5, 10, QRect(16, 22, 313, 41)},
-        {"TrackBarPRINT", 12, 6, 10, 1, QRect(356, 22, 313, 41)},
+        {"TrackBarPRINT", 12, 6, 10, 1, QRect(356, 22, 313, 41), 1},
     });
     Label3 = strip.compressionTitle;
     LabelCOMPRESS = strip.compressionValue;
@@ -119,7 +127,7 @@ void TPrincipalFormBis::TrackBarPRINTEnter()
 
 void TPrincipalFormBis::TrackBarCOMPRESSChange()
 {
-    LabelCOMPRESS->setText(QString::number(TrackBarCOMPRESS->position()) + QStringLiteral(" %"));
+    LabelCOMPRESS->setText(qualityText(TrackBarCOMPRESS->position()));
 }
 
 void TPrincipalFormBis::TrackBarPRINTChange()

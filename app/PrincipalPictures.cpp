@@ -5,6 +5,7 @@
 #include "imaging/SaveProposal.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
+#include "imaging/FileReading.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
 #include "imaging/readers/OpenedPicture.h"
@@ -12,13 +13,27 @@
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/ExTrackBar.h"
 
+#include <QFileInfo>
+
 namespace {
+
+const QString kJpegFilter = QStringLiteral(" Images File Interchange Format (*.JPG)|*.jpg");
+
+// Every kind the readers know, so that a PNG or a .jpeg can be found by
+// browsing too. Qt matches patterns without regard to case.
+QString allPicturesFilter()
+{
+    QStringList patterns;
+    for (const std::string& extension : pictureReaderExtensions())
+        patterns << QStringLiteral("*.") + QString::fromStdString(extension);
+    return QStringLiteral("Toutes les images|") + patterns.join(QLatin1Char(';'));
+}
 
 FileDialogSettings pictureDialogSettings(FileDialogMode mode)
 {
     FileDialogSettings settings;
     settings.mode = mode;
-    settings.filter = QStringLiteral(" Images File Interchange Format (*.JPG)|*.jpg");
+    settings.filter = mode == FileDialogMode::Open ? kJpegFilter + QLatin1Char('|') + allPicturesFilter() : kJpegFilter;
     settings.defaultExtension = mode == FileDialogMode::Open ? QStringLiteral(".jpg") : QStringLiteral("*.jpg");
     // The proposed name is the opened file itself: replacing it takes a yes.
     settings.overwritePrompt = mode == FileDialogMode::Save;
@@ -29,13 +44,33 @@ FileDialogSettings pictureDialogSettings(FileDialogMode mode)
 
 } // namespace
 
+FileDialogSettings TPrincipalForm::openDialogJPGSettings()
+{
+    return pictureDialogSettings(FileDialogMode::Open);
+}
+
+FileDialogSettings TPrincipalForm::saveDialog1Settings()
+{
+    return pictureDialogSettings(FileDialogMode::Save);
+}
+
 void TPrincipalForm::Image8Click()
 {
-    if (runFileDialog(this, pictureDialogSettings(FileDialogMode::Open), OpenDialogJPG)) {
-        Picture& pane = Image1->Picture();
-        pane.clear();
+    if (runFileDialog(this, openDialogJPGSettings(), OpenDialogJPG))
+        openPictureFile(OpenDialogJPG.fileName);
+    else
+        Image12Click();
+}
+
+void TPrincipalForm::openPictureFile(const QString& fileName)
+{
+    // The name is the current file name even when it cannot be read.
+    OpenDialogJPG.fileName = fileName;
+    Picture& pane = Image1->Picture();
+    pane.clear();
+    {
         BusyCursor busy;
-        std::unique_ptr<Graphic> read = readPictureFile(OpenDialogJPG.fileName.toStdString());
+        std::unique_ptr<Graphic> read = readPictureFile(fileName.toStdString());
         try {
             pane.setGraphic(asOpenedGraphic(std::move(read)));
         } catch (const EInvalidGraphic&) {
@@ -46,6 +81,19 @@ void TPrincipalForm::Image8Click()
         Image1->repaint();
     }
     Image12Click();
+}
+
+void TPrincipalForm::openHandedFile(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.isFile()) {
+        openPictureFile(file.absoluteFilePath());
+        return;
+    }
+    // A folder, or nothing at all, fails as a file that cannot be opened.
+    OpenDialogJPG.fileName = file.absoluteFilePath();
+    Image1->Picture().clear();
+    RegularFile::open(OpenDialogJPG.fileName.toStdString());
 }
 
 void TPrincipalForm::Image20Click()
@@ -64,7 +112,7 @@ void TPrincipalForm::Image27Click()
         return;
     SaveDialog1.initialDir = proposedFolder(OpenDialogJPG.fileName);
     SaveDialog1.fileName = proposedName(OpenDialogJPG.fileName, QStringLiteral(".jpg"));
-    if (!runFileDialog(this, pictureDialogSettings(FileDialogMode::Save), SaveDialog1))
+    if (!runFileDialog(this, saveDialog1Settings(), SaveDialog1))
         return;
 
     BusyCursor busy;

@@ -20,11 +20,22 @@ TExTrackBar* makeSlider(QWidget* panel, const StripSlider& spec)
 {
     auto* slider = new TExTrackBar(QString::fromLatin1(spec.name), 0, spec.maximum, spec.position, spec.tickEvery,
                                    spec.labelEvery, 10, panel);
+    slider->setPageStep(spec.clickStep);
     slider->setGeometry(spec.bounds);
     return slider;
 }
 
 }  // namespace
+
+QString qualityText(int position)
+{
+    return QString::number(position) + QStringLiteral(" %");
+}
+
+QString copiesText(int position)
+{
+    return QString::number(position) + (position <= 1 ? QStringLiteral(" copie") : QStringLiteral(" copies"));
+}
 
 SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout)
 {
@@ -45,5 +56,7 @@ SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout)
     strip.printValue = makeLabel(panel, layout.printValue);
     strip.compress = makeSlider(panel, layout.compress);
     strip.print = makeSlider(panel, layout.print);
+    strip.compress->setAccessibleTexts(QString::fromUtf8(layout.compressionTitle.text), qualityText);
+    strip.print->setAccessibleTexts(QString::fromUtf8(layout.printTitle.text), copiesText);
     return strip;
 }

@@ -18,7 +18,8 @@ struct StripLabel {
     bool growsToText = false;
 };
 
-// A slider of the strip, from 0 to its maximum, a page being 10.
+// A slider of the strip, from 0 to its maximum; the arrow keys step by 10 and
+// a click in the groove by the click step.
 struct StripSlider {
     const char* name;
     int maximum;
@@ -26,6 +27,7 @@ struct StripSlider {
     int tickEvery;
     int labelEvery;
     QRect bounds;
+    int clickStep = 10;
 };
 
 // The strip under the panes: a button-face panel with the quality slider and
@@ -51,6 +53,14 @@ struct SliderStrip {
     TExTrackBar* print;
 };
 
+// The quality slider's value label: the position, a blank and a percent sign.
+QString qualityText(int position);
+// What assistive technologies read of the copy-count slider: "1 copie",
+// "6 copies".
+QString copiesText(int position);
+
+// The sliders are named by their titles for assistive technologies, which
+// read their positions as qualityText and copiesText.
 SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout);
 
 // Makes the strip of a window, stores it in the window's Panel1,

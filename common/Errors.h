@@ -35,6 +35,9 @@ class EFOpenError : public Exception { public: using Exception::Exception; };
 class EFCreateError : public Exception { public: using Exception::Exception; };
 class EWriteError : public Exception { public: using Exception::Exception; };
 
+// Printing: no default printer, or a job the printing system does not take.
+class EPrinter : public Exception { public: using Exception::Exception; };
+
 // Pictures.
 class EInvalidGraphic : public Exception { public: using Exception::Exception; };
 class EJPEG : public EInvalidGraphic { public: using EInvalidGraphic::EInvalidGraphic; };

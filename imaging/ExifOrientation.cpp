@@ -31,8 +31,14 @@ int exifOrientation(const std::uint8_t* data, std::size_t size)
     static const std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
     if (size < 14 || std::memcmp(data, kExif, 6) != 0)
         return 1;
-    const std::uint8_t* tiff = data + 6;
-    TiffReader r{tiff, size - 6, tiff[0] == 'M'};
+    return tiffOrientation(data + 6, size - 6);
+}
+
+int tiffOrientation(const std::uint8_t* tiff, std::size_t size)
+{
+    if (size < 8)
+        return 1;
+    TiffReader r{tiff, size, tiff[0] == 'M'};
     if (!((tiff[0] == 'I' && tiff[1] == 'I') || (tiff[0] == 'M' && tiff[1] == 'M')) || r.u16(2) != 42)
         return 1;
 
@@ -46,8 +52,10 @@ int exifOrientation(const std::uint8_t* data, std::size_t size)
         if (!r.has(entry, 12))
             return 1;
         if (r.u16(entry) == 0x0112) {
+            // SHORT as the standard says; LONG, SSHORT and SLONG as some writers store it.
             const unsigned type = r.u16(entry + 2);
-            const unsigned value = type == 3 ? r.u16(entry + 8) : type == 4 ? r.u32(entry + 8) : 0;
+            const std::uint32_t value = type == 3 || type == 8 ? r.u16(entry + 8)
+                                      : type == 4 || type == 9 ? r.u32(entry + 8) : 0;
             return value >= 1 && value <= 8 ? int(value) : 1;
         }
     }

@@ -1,8 +1,8 @@
 #include "imaging/FileFacts.h"
 
 #include "common/Errors.h"
+#include "imaging/FileReading.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <array>
@@ -15,7 +15,7 @@ struct FormatRow {
     const char* name;
 };
 
-constexpr std::array<FormatRow, 12> kFormats{{
+constexpr std::array<FormatRow, 17> kFormats{{
     {".bmp", ".BMP", "Bitmaps"},
     {".emf", ".EMF", "Enhanced Metafiles"},
     {".gif", ".GIF", "Compuserve Graphical"},
@@ -28,20 +28,30 @@ constexpr std::array<FormatRow, 12> kFormats{{
     {".tga", ".TGA", "Truevision Targa"},
     {".tif", ".TIF", "Tagged Image Files"},
     {".wmf", ".WMF", "Windows Metafiles"},
+    {".heic", ".HEIC", "High Efficiency Image File Format"},
+    {".heif", ".HEIF", "High Efficiency Image File Format"},
+    {".avif", ".AVIF", "AV1 Image File Format"},
+    {".webp", ".WEBP", "WebP"},
+    {".jxl", ".JXL", "JPEG XL"},
 }};
 
 const char* const kBadDateMessage = "Argument incorrect pour l'encodage de date";
 
-// The last-write time read from the open file, or none when it cannot be opened.
+// The last-write time read from the open file, or none when it cannot be
+// opened. A named pipe, a device or a socket is refused as Ouvrir refuses it.
 std::optional<QDateTime> lastWriteTime(const QString& fileName)
 {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (fileName.isEmpty())
         return std::nullopt;
-    QDateTime moment = file.fileTime(QFileDevice::FileModificationTime);
-    if (!moment.isValid())
+    const std::string path = fileName.toStdString();
+    const RegularFile file = RegularFile::tryOpen(path);
+    if (file.failure() == RegularFile::Failure::NotRegular)
+        throw EFOpenError("Impossible d'ouvrir le fichier " + path);
+    if (file.failure() != RegularFile::Failure::None)
         return std::nullopt;
-    return moment.toLocalTime();
+    const struct timespec& written = file.status().st_mtim;
+    const qint64 milliseconds = qint64(written.tv_sec) * 1000 + written.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(milliseconds).toLocalTime();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ struct FileFacts {
 // end, dot included; empty when the name part has no dot.
 QString fileExtensionOf(const QString& fileName);
 
+// Fails with EFOpenError ("Impossible d'ouvrir le fichier <name>") when the
+// name is that of a named pipe, a device or a socket.
 FileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize);
 
 // The format name for an extension with its dot, compared exactly (letter
@@ -36,7 +38,8 @@ qint64 FileSizeOf(const QString& fileName);
 
 // The file's last-write time in local time, whatever its year. A file that
 // cannot be opened for reading fails with EConvertError
-// "Argument incorrect pour l'encodage de date".
+// "Argument incorrect pour l'encodage de date"; one that is not a regular file
+// fails as fileFactsOf does.
 QDateTime FileModifiedDate(const QString& fileName);
 
 // The date part in the short date format of the user's regional settings.

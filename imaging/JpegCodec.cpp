@@ -1,6 +1,7 @@
 #include "imaging/JpegCodec.h"
 
 #include "common/Errors.h"
+#include "imaging/ColourConversion.h"
 #include "imaging/ExifOrientation.h"
 #include "imaging/RasterLimits.h"
 
@@ -8,6 +9,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -149,6 +151,8 @@ void readHeaderStep(void* context)
     r.header.grayscale = r.cinfo.jpeg_color_space == JCS_GRAYSCALE;
     r.header.progressive = jpeg_has_multiple_scans(&r.cinfo);
     r.header.orientation = orientationFromMarkers(&r.cinfo);
+    r.header.components = r.cinfo.num_components;
+    r.header.invertedCmyk = r.cinfo.num_components == 4 && r.cinfo.saw_Adobe_marker;
     r.tableCount = 0;
     for (int i = 0; i < NUM_QUANT_TBLS; ++i) {
         if (const JQUANT_TBL* table = r.cinfo.quant_tbl_ptrs[i]) {
@@ -165,6 +169,10 @@ void runHeaderReader(HeaderReader& r)
     r.cinfo.err = &r.err.pub;
     const bool ok = guarded(r.err, readHeaderStep, &r);
     jpeg_destroy_decompress(&r.cinfo);
+    // A datastream that ends before any frame (start and end markers only,
+    // or tables only) holds no picture at all.
+    if (!ok && r.err.pub.msg_code == JERR_NO_IMAGE)
+        throw EJPEG(kBadJpegMessage);
     if (!ok)
         raiseJpegError(r.err.pub.msg_code);
 }
@@ -180,10 +188,13 @@ struct Decoder {
     int orientation;
     bool quantize;
     bool cmyk;
+    JOCTET* icc;  // malloc'd by libjpeg, freed by the caller
+    unsigned int iccSize;
     // Filled by the caller between the two steps.
     unsigned char* bits;
     std::ptrdiff_t stride;
     unsigned char* cmykRow;
+    const SrgbConversion* cmykConversion;  // null: plain inverted CMYK
     // Filled by the body step.
     int colors;
     int colorComponents;
@@ -197,8 +208,10 @@ void decodeHeaderStep(void* context)
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, d.data, static_cast<unsigned long>(d.size));
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
     d.orientation = orientationFromMarkers(cinfo);
+    jpeg_read_icc_profile(cinfo, &d.icc, &d.iccSize);
 
     cinfo->dct_method = d.options.fastDct ? JDCT_IFAST : JDCT_FLOAT;
     cinfo->do_fancy_upsampling = TRUE;
@@ -231,18 +244,17 @@ void decodeBodyStep(void* context)
         if (d.cmyk) {
             rows[0] = d.cmykRow;
             jpeg_read_scanlines(cinfo, rows, 1);
-            // Adobe files store CMYK inverted, which is what libjpeg hands back.
+            // Inverted CMYK: 255 is no ink, so red is C * K / 255 (libjpeg's own rule).
             const unsigned char* in = d.cmykRow;
             unsigned char* out = d.bits + std::ptrdiff_t(y) * d.stride;
-            const bool inverted = cinfo->saw_Adobe_marker;
+            if (d.cmykConversion) {
+                d.cmykConversion->apply(in, out, cinfo->output_width);
+                continue;
+            }
             for (JDIMENSION x = 0; x < cinfo->output_width; ++x, in += 4, out += 3) {
-                const int c = inverted ? in[0] : 255 - in[0];
-                const int m = inverted ? in[1] : 255 - in[1];
-                const int ye = inverted ? in[2] : 255 - in[2];
-                const int k = inverted ? in[3] : 255 - in[3];
-                out[0] = static_cast<unsigned char>((c * k + 127) / 255);
-                out[1] = static_cast<unsigned char>((m * k + 127) / 255);
-                out[2] = static_cast<unsigned char>((ye * k + 127) / 255);
+                out[0] = static_cast<unsigned char>((in[0] * in[3] + 127) / 255);
+                out[1] = static_cast<unsigned char>((in[1] * in[3] + 127) / 255);
+                out[2] = static_cast<unsigned char>((in[2] * in[3] + 127) / 255);
             }
             continue;
         }
@@ -383,8 +395,14 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
     d.options = options;
     d.orientation = 1;
     d.colors = 0;
+    d.icc = nullptr;
+    d.iccSize = 0;
+    d.cmykConversion = nullptr;
 
-    if (!guarded(d.err, decodeHeaderStep, &d)) {
+    const bool headerRead = guarded(d.err, decodeHeaderStep, &d);
+    const QByteArray icc(reinterpret_cast<const char*>(d.icc), d.icc ? qsizetype(d.iccSize) : 0);
+    std::free(d.icc);
+    if (!headerRead) {
         jpeg_destroy_decompress(&d.cinfo);
         raiseJpegError(d.err.pub.msg_code);
     }
@@ -394,12 +412,15 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
     const int height = static_cast<int>(d.cinfo.output_height);
     QImage image;
     std::vector<unsigned char> cmykRow;
+    std::unique_ptr<SrgbConversion> cmykConversion;
     try {
         checkRasterSize(width, height, d.quantize ? 1 : 3);
         image = QImage(width, height, d.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
         checkRasterAllocated(image, width, height);
-        if (d.cmyk)
+        if (d.cmyk) {
             cmykRow.resize(std::size_t(width) * 4);
+            cmykConversion = SrgbConversion::from(icc, PixelLayout::InvertedCmyk);
+        }
     } catch (...) {
         jpeg_destroy_decompress(&d.cinfo);
         throw;
@@ -408,6 +429,7 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
     d.bits = image.bits();
     d.stride = image.bytesPerLine();
     d.cmykRow = cmykRow.data();
+    d.cmykConversion = cmykConversion.get();
 
     bool ok = false;
     {
@@ -426,6 +448,8 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
         }
         image.setColorTable(table);
     }
+    if (!d.cmyk)
+        image = convertedToSrgb(std::move(image), icc);
     return options.upright ? turnUpright(image, d.orientation) : image;
 }
 

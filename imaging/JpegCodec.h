@@ -18,9 +18,15 @@ struct JpegHeader {
     bool grayscale = false;
     bool progressive = false;  // more than one scan
     int orientation = 1;  // Exif orientation tag (1 to 8), 1 without one
+    int components = 3;   // colour components of the frame: 1, 3 or 4
+    bool invertedCmyk = false;  // four components under an Adobe marker: 255 means no ink
 };
 
-// Reads the header of a JPEG file held in memory.
+// The message of a JPEG file that holds no picture: no bytes, or no frame.
+inline constexpr const char* kBadJpegMessage = "Image JPEG incorrecte.";
+
+// Reads the header of a JPEG file held in memory; a datastream without a frame
+// raises EJPEG with kBadJpegMessage.
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size);
 
 struct JpegDecodeOptions {
@@ -33,7 +39,10 @@ struct JpegDecodeOptions {
 };
 
 // Decodes a JPEG file: RGB888 for colour output; an 8-bit indexed raster of at
-// most 236 colours when quantised, which gray output always is.
+// most 236 colours when quantised, which gray output always is. Four-component
+// (CMYK) files are read as Adobe's inverted CMYK, marker or not, as libjpeg's
+// own tools and the common decoders do. An embedded ICC profile (APP2, possibly
+// over several markers) other than sRGB has the colours converted to sRGB.
 QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOptions& options);
 
 struct JpegEncodeOptions {

@@ -111,6 +111,8 @@ const std::vector<std::uint8_t>& TJPEGImage::codedBytes()
         data.height = raster_.height();
         encodeJpeg(raster_, {quality_, grayscale_, progressive_}, data.bytes);
         data.grayscale = grayscale_;
+        data.components = grayscale_ ? 1 : 3;
+        data.invertedCmyk = false;
     }
     return data.bytes;
 }
@@ -134,12 +136,19 @@ void TJPEGImage::loadFromBytes(std::vector<std::uint8_t> bytes)
     data_->width = turned ? header.height : header.width;
     data_->height = turned ? header.width : header.height;
     data_->grayscale = header.grayscale;
+    data_->components = header.components;
+    data_->invertedCmyk = header.invertedCmyk;
     progressive_ = header.progressive;
 }
 
 void TJPEGImage::loadFromFile(const std::string& path)
 {
-    loadFromBytes(readWholeFile(path));
+    // An empty file is no picture: opened as one, its Enregistrer would write
+    // an empty file over the one it came from.
+    std::vector<std::uint8_t> bytes = readWholeFile(path);
+    if (bytes.empty())
+        throw EJPEG(kBadJpegMessage);
+    loadFromBytes(std::move(bytes));
 }
 
 const QImage& TJPEGImage::decodedRaster() const

@@ -13,6 +13,8 @@ struct JpegData {
     int width = 0;
     int height = 0;
     bool grayscale = false;
+    int components = 3;         // of the frame header: 1, 3 or 4
+    bool invertedCmyk = false;  // four components stored as Adobe's inverted CMYK
 };
 
 enum class JpegPerformance { BestQuality, BestSpeed };
@@ -73,6 +75,8 @@ public:
     void saveToFile(const std::string& path);
     // Takes all the bytes as new coded data, discards the raster, reads the header.
     void loadFromBytes(std::vector<std::uint8_t> bytes);
+    // The same from a regular file; an empty file, or one without a frame,
+    // raises EJPEG "Image JPEG incorrecte.".
     void loadFromFile(const std::string& path);
 
 private:

@@ -20,6 +20,12 @@ void checkRasterSize(std::int64_t width, std::int64_t height, int bytesPerPixel)
         tooLarge(width, height);
 }
 
+void checkPixelCount(std::int64_t width, std::int64_t height, std::int64_t maxPixels)
+{
+    if (maxPixels >= 0 && width * height > maxPixels)
+        tooLarge(width, height);
+}
+
 void checkRasterAllocated(const QImage& image, int width, int height)
 {
     if (image.isNull() && width > 0 && height > 0)

@@ -201,5 +201,5 @@ void TPdfCanvas::EmitFont(const std::string& name, float size)
 
 void TPdfCanvas::EmitXObject(const std::string& name)
 {
-    EmitText("/" + name + " Do\n");
+    EmitText(formatName(name) + " Do\n");
 }

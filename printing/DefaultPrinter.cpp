@@ -1,15 +1,19 @@
 #include "printing/DefaultPrinter.h"
 
 #include "common/Errors.h"
-#include "common/FileReplacement.h"
+#include "common/FileWriting.h"
 #include "printing/QtPrinterCanvas.h"
 #include "printing/Report.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include <cups/cups.h>
 
 namespace {
 
@@ -19,6 +23,20 @@ QPageSize reportPageSize(const PageSettings& page)
                              static_cast<double>(page.Length() / 10.0L));
     const QPageSize size(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     return size;
+}
+
+[[noreturn]] void cannotPrintOn(const QPrinter& printer)
+{
+    throw EPrinter("Impossible d'imprimer sur " + printer.printerName().toStdString());
+}
+
+// Qt hands the finished page to CUPS when the painter ends but drops the
+// answer; CUPS keeps it for this thread, so a job it refused shows here.
+bool refusedByCups(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return false;
+    return cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST;
 }
 
 }  // namespace
@@ -43,7 +61,7 @@ void printOnPrinter(TReport& report, QPrinter& printer)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
+        cannotPrintOn(printer);
     QtPrinterCanvas canvas(painter, printer.logicalDpiX(), printer.logicalDpiY(),
                             static_cast<long double>(printable.left()) * 10.0L,
                             static_cast<long double>(printable.top()) * 10.0L);
@@ -54,32 +72,36 @@ void printOnPrinter(TReport& report, QPrinter& printer)
         painter.end();
         throw;
     }
-    if (!painter.end())
-        throw EInvalidOperation("Impossible d'imprimer sur " + printer.printerName().toStdString());
+    if (!painter.end() || refusedByCups(printer))
+        cannotPrintOn(printer);
 }
 
 void printOnDefaultPrinter(TReport& report)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return;
+        throw EPrinter("Aucune imprimante par défaut n'est installée.");
     QPrinter printer(info, QPrinter::HighResolution);
     printOnPrinter(report, printer);
 }
 
-bool hasDefaultPrinter()
-{
-    return !QPrinterInfo::defaultPrinter().isNull();
-}
-
 void printToPdfFile(TReport& report, const QString& fileName)
 {
-    FileReplacement file(fileName.toStdString());
+    // Qt writes the file as it prints: into a file of our own first, so
+    // that the target is replaced whole, by the rules of every file we write.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw EFCreateError("Impossible de créer le fichier " + fileName.toStdString());
+    const QString printed = scratch.filePath(QStringLiteral("page.pdf"));
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file.temporaryPath()));
+        printer.setOutputFileName(printed);
         printOnPrinter(report, printer);
     }
-    file.commit();
+    QFile file(printed);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFCreateError("Impossible de créer le fichier " + fileName.toStdString());
+    const QByteArray bytes = file.readAll();
+    writeFileAtomically(fileName.toStdString(), bytes.constData(), std::size_t(bytes.size()));
 }

@@ -1,5 +1,7 @@
 #include "widgets/AsUrlLabel.h"
 
+#include "widgets/AccessibleWidgets.h"
+
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QUrl>
@@ -11,9 +13,17 @@ const QColor kHighlightColour(0xFF, 0xD1, 0x57);
 TAsUrlLabel::TAsUrlLabel(const QString& name, const QString& text, const QString& address, QWidget* parent)
     : QLabel(text, parent), address_(address)
 {
+    installWidgetAccessibility();
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
     setHighlighted(false);
+}
+
+void TAsUrlLabel::activate()
+{
+    emit clicked();
+    if (!address_.isEmpty())
+        QDesktopServices::openUrl(QUrl(address_));
 }
 
 void TAsUrlLabel::setNormalColor(const QColor& colour)
@@ -58,9 +68,6 @@ void TAsUrlLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         pressed_ = false;
     event->accept();
-    if (wasPressed && rect().contains(event->position().toPoint())) {
-        emit clicked();
-        if (!address_.isEmpty())
-            QDesktopServices::openUrl(QUrl(address_));
-    }
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        activate();
 }

@@ -16,6 +16,9 @@ public:
     QColor normalColor() const { return normalColor_; }
     void setNormalColor(const QColor& colour);
     bool highlighted() const { return highlighted_; }
+    // What a click does, also the press action of assistive technologies:
+    // raises clicked, then opens the address.
+    void activate();
 
 signals:
     // Raised before the address is opened.

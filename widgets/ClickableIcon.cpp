@@ -1,5 +1,6 @@
 #include "widgets/ClickableIcon.h"
 
+#include "widgets/AccessibleWidgets.h"
 #include "widgets/SvgPicture.h"
 
 #include <QMouseEvent>
@@ -9,10 +10,19 @@ ClickableIcon::ClickableIcon(const QString& name, const QString& resource, const
                                QWidget* parent)
     : QWidget(parent), resource_(resource), hint_(hint)
 {
+    installWidgetAccessibility();
     setObjectName(name);
     setFixedSize(32, 32);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
+    // The hint without its blanks names the command; icons without a hint
+    // are named by their window.
+    setAccessibleName(hint.trimmed());
+}
+
+void ClickableIcon::click()
+{
+    emit clicked();
 }
 
 void ClickableIcon::paintEvent(QPaintEvent*)
@@ -37,5 +47,5 @@ void ClickableIcon::mouseReleaseEvent(QMouseEvent* event)
         pressed_ = false;
     event->accept();
     if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+        click();
 }

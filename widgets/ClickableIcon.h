@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 // A 32 x 32 command icon on a transparent background with the hand pointer.
-// Its hint names the command; tooltips stay off.
+// Its hint names the command; tooltips stay off. Assistive technologies see a
+// push button named after the command, whose press action is the click.
 class ClickableIcon : public QWidget {
     Q_OBJECT
 public:
@@ -13,6 +15,13 @@ public:
 
     const QString& hint() const { return hint_; }
     const QString& resource() const { return resource_; }
+
+    // Runs what a click runs: the mouse, the press action of assistive
+    // technologies and the window's shortcut all come here.
+    void click();
+    // The shortcut of the icon's command, told to assistive technologies.
+    const QKeySequence& keyBinding() const { return keyBinding_; }
+    void setKeyBinding(const QKeySequence& keys) { keyBinding_ = keys; }
 
 signals:
     void clicked();
@@ -25,6 +34,7 @@ protected:
 private:
     QString resource_;
     QString hint_;
+    QKeySequence keyBinding_;
     bool pressed_ = false;
     QPixmap pixmap_;
 };

@@ -29,7 +29,7 @@ public:
 }  // namespace
 
 TExTrackBar::TExTrackBar(const QString& name, int minimum, int maximum, int position, int tickEvery,
-                         int labelEvery, int pageStep, QWidget* parent)
+                         int labelEvery, int arrowStep, QWidget* parent)
     : QWidget(parent), slider_(new TrackBarChannel(this)), tickEvery_(tickEvery), labelEvery_(labelEvery)
 {
     setObjectName(name);
@@ -53,8 +53,8 @@ TExTrackBar::TExTrackBar(const QString& name, int minimum, int maximum, int posi
     slider_->setValue(position);
     slider_->setTickPosition(QSlider::TicksBelow);
     slider_->setTickInterval(tickEvery);
-    slider_->setSingleStep(pageStep);
-    slider_->setPageStep(pageStep);
+    slider_->setSingleStep(arrowStep);
+    slider_->setPageStep(arrowStep);
     slider_->installEventFilter(this);
     connect(slider_, &QSlider::valueChanged, this, &TExTrackBar::changed);
 }
@@ -67,6 +67,16 @@ int TExTrackBar::position() const
 void TExTrackBar::setPosition(int value)
 {
     slider_->setValue(value);
+}
+
+int TExTrackBar::pageStep() const
+{
+    return slider_->pageStep();
+}
+
+void TExTrackBar::setPageStep(int step)
+{
+    slider_->setPageStep(step);
 }
 
 int TExTrackBar::minimum() const
@@ -127,4 +137,17 @@ bool TExTrackBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == slider_ && event->type() == QEvent::FocusIn)
         emit entered();
     return QWidget::eventFilter(watched, event);
+}
+
+void TExTrackBar::setAccessibleTexts(const QString& name, std::function<QString(int)> valueText)
+{
+    slider_->setAccessibleName(name);
+    if (!valueText_) {
+        connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+            if (valueText_)
+                slider_->setAccessibleDescription(valueText_(value));
+        });
+    }
+    valueText_ = std::move(valueText);
+    slider_->setAccessibleDescription(valueText_ ? valueText_(slider_->value()) : QString());
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QSlider;
 
 // A horizontal slider with tick marks below the channel and numeric labels
@@ -10,7 +12,7 @@ class TExTrackBar : public QWidget {
     Q_OBJECT
 public:
     TExTrackBar(const QString& name, int minimum, int maximum, int position, int tickEvery,
-                int labelEvery, int pageStep, QWidget* parent);
+                int labelEvery, int arrowStep, QWidget* parent);
 
     int position() const;
     void setPosition(int value);
@@ -24,6 +26,13 @@ public:
     QList<int> tickLabelPositions() const;
 
     QSlider* slider() const { return slider_; }
+    // How far a click in the groove moves the thumb; the arrow step until set.
+    int pageStep() const;
+    void setPageStep(int step);
+
+    // What assistive technologies read of the slider: its name, and the text
+    // of its position, kept up to date as it moves.
+    void setAccessibleTexts(const QString& name, std::function<QString(int)> valueText);
 
 signals:
     void changed(int position);
@@ -39,4 +48,5 @@ private:
     QSlider* slider_;
     int tickEvery_;
     int labelEvery_;
+    std::function<QString(int)> valueText_;
 };

@@ -1,5 +1,7 @@
 #include "widgets/TextFader.h"
 
+#include "widgets/AccessibleWidgets.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -25,6 +27,7 @@ private:
 
 TTextFader::TTextFader(QWidget* parent) : QWidget(parent), clock_(std::make_unique<TimerClock>())
 {
+    installWidgetAccessibility();
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
     setFont(font);

@@ -6,7 +6,7 @@
 Picture openedSource(const std::string& file)
 {
     Picture source;
-    source.setGraphic(openPictureFile(file));
+    source.setGraphic(readAsOpened(file));
     return source;
 }
 

@@ -2,7 +2,6 @@
 #include "app/cli/Commands.h"
 #include "app/cli/OpenedSource.h"
 
-#include "common/Errors.h"
 #include "printing/DefaultPrinter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
@@ -17,10 +16,6 @@ void printReport(TReport& report, const std::string& pdf)
         printToPdfFile(report, QFile::decodeName(pdf.c_str()));
         return;
     }
-    // The window prints nothing and says nothing without a printer; a batch
-    // would then report success for a page that never came out.
-    if (!hasDefaultPrinter())
-        throw EInvalidOperation("Aucune imprimante par défaut : rien n'a été imprimé");
     printOnDefaultPrinter(report);
 }
 

@@ -72,7 +72,7 @@ void writePpm(const QString& path, const QImage& image)
 void openIntoPane(Picture& pane, const QString& path)
 {
     pane.clear();
-    pane.setGraphic(openPictureFile(path.toStdString()));
+    pane.setGraphic(readAsOpened(path.toStdString()));
 }
 
 // Convertir and Enregistrer's work on the panes.

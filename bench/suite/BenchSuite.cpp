@@ -112,11 +112,11 @@ void photoFigures(const Options& options, const std::string& name, const char* l
     const std::string lbl = label;
 
     interleaved("Ouvrir " + lbl + " (in process) / djpeg -dct float", options.runs, 1.05,
-                [&] { return timed([&] { openPictureFile(jpg); }); },
+                [&] { return timed([&] { readAsOpened(jpg); }); },
                 [&] { return runTimed({"djpeg", "-dct", "float", "-outfile", "/dev/null", jpg}); });
 
     Picture source, result;
-    source.setGraphic(openPictureFile(jpg));
+    source.setGraphic(readAsOpened(jpg));
     interleaved("Enregistrer " + lbl + " (in process) / cjpeg -dct float -baseline", options.runs, 1.05,
                 [&] { return timed([&] { enregistrer(source, result, out); }); },
                 [&] {
@@ -224,8 +224,8 @@ void memoryFigures(const Options& options, const std::string& name, const char* 
         std::vector<double> peaks;
         for (int i = 0; i < options.runs; ++i)
             peaks.push_back(peakRasters(options, mode, name));
-        report({std::string("peak memory of ") + what + " " + label + ", in rasters (w x h x 3)", median(peaks), 1,
-                target, "r"});
+        report({std::string("peak memory, ") + what + " " + label + " / one raster", median(peaks), 1, target,
+                "r"});
     }
 }
 
@@ -236,7 +236,7 @@ int memoryChild(const std::string& mode, const std::string& jpg, const std::stri
     const long before = statusKb("VmRSS");
     resetPeakMemory();
     Picture source, result;
-    source.setGraphic(openPictureFile(jpg));
+    source.setGraphic(readAsOpened(jpg));
     const double raster = double(source.width()) * source.height() * 3 / 1024.0;
     // Convertir, then Enregistrer or the export of twelve copies.
     const TJPEGImage converted = jpegOnWhite(source, 80);
@@ -316,7 +316,8 @@ int main(int argc, char** argv)
 
     std::printf("load average %.2f at the start; %d cores; medians of %d interleaved runs\n\n", loadAverage(),
                 options.cores, options.runs);
-    std::printf("%-62s %13s %13s %7s  %-9s\n", "figure", "ours", "peer", "ratio", "target");
+    std::printf("%-62s %13s %13s %7s  %-9s\n", "figure (r: rasters of w x h x 3 bytes)", "ours", "peer", "ratio",
+                "target");
     if (options.wants("photos")) {
         photoFigures(options, "p24", "24 MP");
         photoFigures(options, "p100", "100 MP");

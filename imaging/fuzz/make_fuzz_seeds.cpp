@@ -1,8 +1,13 @@
 // Writes small seed files for the fuzzers into the folder given as argument:
-// pic/, rla/, wmf/, emf/ and jpeg/.
+// pic/, rla/, wmf/, emf/, jpeg/, heif/, colour/, truevision/ and png/ (the
+// pictures from which run_fuzzers.sh makes the WebP, JPEG XL and icon seeds
+// with the Debian tools).
+#include "fixtures/ColourProfiles.h"
+#include "fixtures/HeifWriter.h"
 #include "fixtures/SampleMetafiles.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -98,6 +103,37 @@ QByteArray moreEmf()
     return e.bytes(4, QRect(0, 0, 99, 99), QRect(0, 0, 2645, 2645));
 }
 
+// A 16-bit grey Truevision file with alpha, plain (type 3) or run-length (11).
+QByteArray greyTruevision(int w, int h, bool runLength)
+{
+    QByteArray b(18, '\0');
+    b[2] = char(runLength ? 11 : 3);
+    b[12] = char(w & 0xFF); b[13] = char(w >> 8);
+    b[14] = char(h & 0xFF); b[15] = char(h >> 8);
+    b[16] = 16;
+    b[17] = char(0x20 | 8); // top row first, 8 alpha bits
+    for (int i = 0; i < w * h;) {
+        const int n = std::min(runLength ? 5 : 1, w * h - i);
+        if (runLength)
+            b.append(char(i % 2 ? 0x80 | (n - 1) : n - 1));
+        for (int k = 0; k < (runLength && i % 2 ? 1 : n); ++k)
+            b.append(char((i + k) * 9)).append(char(255 - (i + k) * 5));
+        i += n;
+    }
+    return b;
+}
+
+QByteArray encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -144,5 +180,37 @@ int main(int argc, char** argv)
     jpeg("colour.jpg", gradient(24, 16, false).convertToFormat(QImage::Format_RGB888), false, 75);
     jpeg("progressive.jpg", gradient(17, 9, false).convertToFormat(QImage::Format_RGB888), true, 50);
     jpeg("grey.jpg", gradient(8, 8, false).convertToFormat(QImage::Format_Grayscale8), false, 90);
+
+    // Profiles: as they are (mode 0), inside a PNG (1) or a TIFF (2); the JPEG seeds carry one too.
+    const QByteArray p3 = displayP3Profile();
+    const QList<std::pair<QString, QByteArray>> profiles = {
+        {"p3", p3}, {"p3-long", displayP3Profile(70000)}, {"grey", greyProfile(1.8)}};
+    for (const auto& [name, icc] : profiles)
+        save(root + "/colour", name + ".icc", QByteArray(1, '\0') + icc);
+    QImage tagged = gradient(12, 8, false).convertToFormat(QImage::Format_RGB888);
+    tagged.setColorSpace(QColorSpace::fromIccProfile(p3));
+    save(root + "/colour", "p3.png", QByteArray(1, '\1') + encoded(tagged, "png"));
+    save(root + "/colour", "p3.tif", QByteArray(1, '\2') + encoded(tagged, "tiff"));
+    save(root + "/jpeg", "p3.jpg", encoded(tagged, "jpeg", 80));
+
+    // HEIF and AVIF of our own writer: plain, turned, with a colour box.
+    const QImage photo = gradient(24, 16, false);
+    HeifOptions options;
+    save(root + "/heif", "plain.heic", heifPicture(photo, options));
+    options.orientation = 6;
+    save(root + "/heif", "turned.heic", heifPicture(photo, options));
+    options.orientation = 1;
+    options.av1 = true;
+    options.primaries = 12;
+    save(root + "/heif", "nclx.avif", heifPicture(photo, options));
+
+    save(root + "/truevision", "grey.tga", greyTruevision(7, 5, false));
+    save(root + "/truevision", "grey-rle.tga", greyTruevision(9, 4, true));
+
+    // Pictures for the seeds that the Debian tools make.
+    save(root + "/png", "photo.png", encoded(photo, "png"));
+    save(root + "/png", "alpha.png", encoded(gradient(20, 12, true), "png"));
+    save(root + "/png", "small.png", encoded(gradient(16, 16, false), "png"));
+    save(root + "/png", "p3.png", encoded(tagged, "png"));
     return 0;
 }

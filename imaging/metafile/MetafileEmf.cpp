@@ -180,8 +180,9 @@ void text(MetafilePlayer& player, const EmfRecord& r, bool wide)
             string = decoder.isValid() ? QString(decoder.decode(raw)) : QString::fromLatin1(raw);
         }
     }
+    // An offset of 0 says there are no advances (the record's start is its header).
     std::vector<double> dx;
-    if (count < r.size && r.block(offDx, count * 4))
+    if (offDx != 0 && count < r.size && r.block(offDx, count * 4))
         for (std::uint32_t i = 0; i < count; ++i)
             dx.push_back(r.i32(offDx + i * 4));
     player.text(reference, string, dx, options, rect);

@@ -289,8 +289,10 @@ MetafileLayout layoutWindowsMetafile(const QByteArray& bytes)
     if (!type || !headerWords || !version || !totalWords || !objects || (*type != 1 && *type != 2)
         || *headerWords != 9)
         throwBadPicture();
-    // A file shorter than its header says was cut.
-    if (std::uint64_t(*totalWords) * 2 > in.size() - headerAt)
+    // A file shorter than its header says was cut. Vector editors count the
+    // placeable header in the size too.
+    const std::uint64_t statedBytes = std::uint64_t(*totalWords) * 2;
+    if (statedBytes > in.size() - headerAt && !(placeable && statedBytes <= in.size()))
         throwBadPicture();
     layout.objectSlots = *objects;
     layout.firstRecord = qsizetype(headerAt + kHeaderSize);

@@ -11,7 +11,7 @@ std::unique_ptr<Graphic> asOpenedGraphic(std::unique_ptr<Graphic> graphic)
     return raster;
 }
 
-std::unique_ptr<Graphic> openPictureFile(const std::string& path)
+std::unique_ptr<Graphic> readAsOpened(const std::string& path)
 {
     return asOpenedGraphic(readPictureFile(path));
 }

@@ -11,4 +11,4 @@
 std::unique_ptr<Graphic> asOpenedGraphic(std::unique_ptr<Graphic> graphic);
 
 // A file read as Ouvrir reads it: readPictureFile, then asOpenedGraphic.
-std::unique_ptr<Graphic> openPictureFile(const std::string& path);
+std::unique_ptr<Graphic> readAsOpened(const std::string& path);

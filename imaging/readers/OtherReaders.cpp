@@ -1,13 +1,18 @@
 #include "imaging/readers/OtherReaders.h"
 
+#include "imaging/Bitmap.h"
 #include "imaging/FileReading.h"
 #include "imaging/metafile/Metafile.h"
 #include "imaging/readers/QtReaders.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/readers/AnimatorPicture.h"
+#include "imaging/readers/HeifPicture.h"
+#include "imaging/readers/JxlPicture.h"
 #include "imaging/readers/MagickPicture.h"
 #include "imaging/ReaderErrors.h"
+#include "imaging/readers/TruevisionGrey.h"
 #include "imaging/readers/WavefrontPicture.h"
+#include "imaging/readers/WebpPicture.h"
 
 namespace {
 
@@ -43,7 +48,11 @@ std::unique_ptr<Graphic> readWithMagick(const std::string& path, const char* for
 
 std::unique_ptr<Graphic> readTruevisionFile(const std::string& path)
 {
-    return readWithMagick(path, "Truevision", "Image Truevision incorrecte", "TGA");
+    QImage image = decodeFile(path, "Image Truevision incorrecte", [](const QByteArray& bytes) {
+        return isSixteenBitGreyTruevision(bytes) ? decodeSixteenBitGreyTruevision(bytes)
+                                                 : decodeWithMagick(bytes, "TGA");
+    });
+    return std::make_unique<RasterGraphic>(QStringLiteral("Truevision"), std::move(image));
 }
 
 std::unique_ptr<Graphic> readSgiFile(const std::string& path)
@@ -82,10 +91,49 @@ std::unique_ptr<Graphic> readWavefrontFile(const std::string& path)
     return readRaster(path, "Wavefront", "Image Wavefront incorrecte", decodeWavefrontPicture);
 }
 
+std::unique_ptr<Graphic> readHeifFile(const std::string& path)
+{
+    return readRaster(path, "HEIF", "Image HEIF incorrecte",
+                      [](const QByteArray& bytes) { return decodeHeifPicture(bytes); });
+}
+
+std::unique_ptr<Graphic> readAvifFile(const std::string& path)
+{
+    return readRaster(path, "AVIF", "Image AVIF incorrecte",
+                      [](const QByteArray& bytes) { return decodeHeifPicture(bytes); });
+}
+
+std::unique_ptr<Graphic> readWebpFile(const std::string& path)
+{
+    return readRaster(path, "WebP", "Image WebP incorrecte",
+                      [](const QByteArray& bytes) { return decodeWebpPicture(bytes); });
+}
+
+std::unique_ptr<Graphic> readJxlFile(const std::string& path)
+{
+    return readRaster(path, "JPEG XL", "Image JPEG XL incorrecte",
+                      [](const QByteArray& bytes) { return decodeJxlPicture(bytes); });
+}
+
 std::unique_ptr<Graphic> readMetafileFile(const std::string& path)
 {
     std::unique_ptr<Graphic> metafile = decodeFile(path, "Métafichier incorrect", Metafile::fromBytes);
     return metafile;
+}
+
+std::unique_ptr<Graphic> readWindowsBitmapFile(const std::string& path)
+{
+    try {
+        return readBitmapFile(path);
+    } catch (const EInvalidGraphic& qtError) {
+        try {
+            QImage image = decodeFile(path, qtError.what(),
+                                      [](const QByteArray& bytes) { return decodeWithMagick(bytes, "BMP"); });
+            return std::make_unique<Bitmap>(std::move(image));
+        } catch (const EInvalidGraphic&) {
+            throw EInvalidGraphic(qtError.what());
+        }
+    }
 }
 
 std::unique_ptr<Graphic> readPortableBitmapFile(const std::string& path)

@@ -27,9 +27,9 @@ struct PictureReaderRow {
 };
 
 constexpr PictureReaderRow kPictureReaders[] = {
-    {"bmp", readBitmapFile},
-    {"dib", readBitmapFile},
-    {"rle", readBitmapFile},
+    {"bmp", readWindowsBitmapFile},
+    {"dib", readWindowsBitmapFile},
+    {"rle", readWindowsBitmapFile},
     {"ico", readIconFile},
     {"jpg", readJpegFile},
     {"jpeg", readJpegFile},
@@ -62,6 +62,11 @@ constexpr PictureReaderRow kPictureReaders[] = {
     {"scr", readZSoftFile},
     {"pcd", readPhotoCdFile},
     {"cut", readDrHaloFile},
+    {"heic", readHeifFile},
+    {"heif", readHeifFile},
+    {"avif", readAvifFile},
+    {"webp", readWebpFile},
+    {"jxl", readJxlFile},
 };
 
 std::string lowerCase(std::string text)
@@ -105,4 +110,12 @@ std::unique_ptr<Graphic> readPictureFile(const std::string& path)
 bool hasPictureReader(const std::string& extension)
 {
     return findReader(extension) != nullptr;
+}
+
+std::vector<std::string> pictureReaderExtensions()
+{
+    std::vector<std::string> extensions;
+    for (const PictureReaderRow& row : kPictureReaders)
+        extensions.emplace_back(row.extension);
+    return extensions;
 }

@@ -2,18 +2,22 @@
 
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ColourConversion.h"
 #include "imaging/FileReading.h"
 #include "imaging/Icon.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
+#include "imaging/readers/EmbeddedProfiles.h"
+#include "imaging/readers/IconDirectory.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 namespace {
 
-// Reads the pixels of a file held in memory with the Qt plugin of that format.
-QImage readWithQt(const QByteArray& bytes, const char* format, const std::string& invalidMessage)
+// Reads the pixels of a file held in memory with the Qt plugin of that format
+// (for files of several images, the one at that index).
+QImage readWithQt(const QByteArray& bytes, const char* format, const std::string& invalidMessage, int index = 0)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -21,6 +25,8 @@ QImage readWithQt(const QByteArray& bytes, const char* format, const std::string
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
+    if (index > 0 && !reader.jumpToImage(index))
+        throw EInvalidGraphic(invalidMessage);
 
     // Our own limit replaces Qt's default of 128 MB, so that large photos open.
     const QSize size = reader.size();
@@ -49,7 +55,8 @@ std::unique_ptr<Graphic> readBitmapFile(const std::string& path)
 
 std::unique_ptr<Graphic> readIconFile(const std::string& path)
 {
-    return std::make_unique<Icon>(readWithQt(readWholeFileBytes(path), "ico", "Icône incorrecte"));
+    const QByteArray bytes = readWholeFileBytes(path);
+    return std::make_unique<Icon>(readWithQt(bytes, "ico", "Icône incorrecte", bestIconImage(bytes)));
 }
 
 std::unique_ptr<Graphic> readGifFile(const std::string& path)
@@ -61,14 +68,16 @@ std::unique_ptr<Graphic> readGifFile(const std::string& path)
 
 std::unique_ptr<Graphic> readPngFile(const std::string& path)
 {
-    return std::make_unique<RasterGraphic>(QStringLiteral("PNG"),
-                                            readWithQt(readWholeFileBytes(path), "png", "Image PNG incorrecte"));
+    const QByteArray bytes = readWholeFileBytes(path);
+    QImage image = convertedToSrgb(readWithQt(bytes, "png", "Image PNG incorrecte"), pngIccProfile(bytes));
+    return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), std::move(image));
 }
 
 std::unique_ptr<Graphic> readTiffFile(const std::string& path)
 {
-    return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"),
-                                            readWithQt(readWholeFileBytes(path), "tiff", "Image TIFF incorrecte"));
+    const QByteArray bytes = readWholeFileBytes(path);
+    QImage image = convertedToSrgb(readWithQt(bytes, "tiff", "Image TIFF incorrecte"), tiffIccProfile(bytes));
+    return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"), std::move(image));
 }
 
 std::unique_ptr<Graphic> readPortableMapFile(const std::string& path)

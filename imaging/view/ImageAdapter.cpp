@@ -1,5 +1,6 @@
 #include "imaging/view/ImageAdapter.h"
 
+#include "imaging/view/ImageAdapterAccessibility.h"
 #include "imaging/view/RasterShrinking.h"
 
 #include <QMouseEvent>
@@ -92,8 +93,10 @@ Rect destinationRect(const ImagePlacement& p)
 
 TImageAdapter::TImageAdapter(QWidget* parent) : QWidget(parent)
 {
+    installImageAdapterAccessibility();
     picture_.onChange = [this]() { PictureChanged(); };
     resize(105, 105);
+    setAccessibleDescription(pictureDescription(picture_));
 }
 
 void TImageAdapter::setPicture(const ::Picture* source)
@@ -207,6 +210,7 @@ void TImageAdapter::setOpaque(bool value)
 
 void TImageAdapter::PictureChanged()
 {
+    setAccessibleDescription(pictureDescription(picture_));
     if (autoSize_ && picture_.width() > 0 && picture_.height() > 0)
         setGeometry(x(), y(), picture_.width(), picture_.height());
 

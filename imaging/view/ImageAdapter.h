@@ -25,6 +25,7 @@ struct ImagePlacement {
 Rect destinationRect(const ImagePlacement& placement);
 
 // The control that shows a picture on screen: every picture pane is one.
+// Assistive technologies see an image described by the picture's size.
 class TImageAdapter : public QWidget {
     Q_OBJECT
 public:

@@ -16,10 +16,17 @@ std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(Graphic* graphic)
     TPdfDictionary& attributes = image->Attributes();
     attributes.Put("Type", std::make_unique<TPdfName>("XObject"));
     attributes.Put("Subtype", std::make_unique<TPdfName>("Image"));
-    attributes.Put("ColorSpace", std::make_unique<TPdfName>("DeviceRGB"));
+    // The colour space of the frame header; Adobe's CMYK is stored inverted.
+    const JpegData& data = *jpeg->data();
+    attributes.Put("ColorSpace", std::make_unique<TPdfName>(data.components == 1   ? "DeviceGray"
+                                                            : data.components == 4 ? "DeviceCMYK"
+                                                                                   : "DeviceRGB"));
     attributes.Put("Width", std::make_unique<TPdfNumber>(jpeg->width()));
     attributes.Put("Height", std::make_unique<TPdfNumber>(jpeg->height()));
     attributes.Put("BitsPerComponent", std::make_unique<TPdfNumber>(8));
+    if (data.components == 4 && data.invertedCmyk)
+        attributes.Put("Decode",
+                       std::make_unique<TPdfArray>(nullptr, std::initializer_list<std::int32_t>{1, 0, 1, 0, 1, 0, 1, 0}));
     attributes.LookupArray("Filter")->Append(std::make_unique<TPdfName>("DCTDecode"));
     return image;
 }

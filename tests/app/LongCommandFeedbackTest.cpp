@@ -8,11 +8,10 @@
 #include "imaging/Bitmap.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/view/ImageAdapter.h"
-#include "tests/support/ModalHelper.h"
+#include "tests/support/ModalDialogs.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,8 +25,9 @@ bool busyCursorShown()
     return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
-// Whether the file dialog answered last has been closed.
-bool dialogClosed = false;
+// The file dialog answered last: it is shown, answered and closed in one go,
+// so a paint seen once it was shown came after it closed.
+std::shared_ptr<FileDialogSeen> dialogSeen = std::make_shared<FileDialogSeen>();
 
 // Remembers each paint of a widget: was the busy cursor up, did the pane hold
 // a picture, had the file dialog closed.
@@ -45,7 +45,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            paints.push_back({busyCursorShown(), pane_->Picture().hasGraphic(), dialogClosed});
+            paints.push_back({busyCursorShown(), pane_->Picture().hasGraphic(), dialogSeen->shown});
         return false;
     }
 
@@ -55,15 +55,8 @@ private:
 
 void typeInFileDialog(const QString& path)
 {
-    dialogClosed = false;
-    whenModalShown([path](QWidget* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        edit->setText(path);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(!dialog->isVisible());
-        dialogClosed = true;
-    });
+    dialogSeen = std::make_shared<FileDialogSeen>();
+    answerFileDialog(path, dialogSeen);
 }
 
 // The window painted once the dialog had closed, before the pane got its new picture.

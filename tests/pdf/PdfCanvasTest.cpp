@@ -1,13 +1,14 @@
-#include "PdfTestSupport.h"
-
 #include "common/Errors.h"
+#include "pdf/PdfDoc.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/PdfTestDocuments.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-
-using namespace pdftest;
 
 namespace {
 
@@ -19,28 +20,18 @@ struct CanvasFixture : ::testing::Test {
 
     void SetUp() override
     {
-        doc.setClock(FixedTime);
+        doc.setClock(fixedTime);
         doc.StartDocument();
         doc.AddPage();
         canvas = doc.GetCanvas();
     }
-    void AddImage()
+    void addImage()
     {
-        jpeg = MakeJpeg(16, 8);
-        auto image = std::make_unique<TPdfImage>(doc.Xref());
-        image->Data() = jpeg;
-        auto& a = image->Attributes();
-        a.Put("Type", std::make_unique<TPdfName>("XObject"));
-        a.Put("Subtype", std::make_unique<TPdfName>("Image"));
-        a.Put("ColorSpace", std::make_unique<TPdfName>("DeviceRGB"));
-        a.Put("Width", std::make_unique<TPdfNumber>(16));
-        a.Put("Height", std::make_unique<TPdfNumber>(8));
-        a.Put("BitsPerComponent", std::make_unique<TPdfNumber>(8));
-        a.LookupArray("Filter")->Append(std::make_unique<TPdfName>("DCTDecode"));
-        doc.AddImage("Img1", std::move(image));
+        jpeg = oracle::gradientJpeg(16, 8);
+        doc.AddImage("Img1", jpegXObject(doc.Xref(), jpeg, 16, 8));
     }
-    const std::string& Content() { return canvas->Contents()->Data(); }
-    TPdfDictionary* Resources(const char* kind)
+    const std::string& content() { return canvas->Contents()->Data(); }
+    TPdfDictionary* resources(const char* kind)
     {
         return canvas->GetPage()->LookupDictionary("Resources")->LookupDictionary(kind);
     }
@@ -50,8 +41,8 @@ struct CanvasFixture : ::testing::Test {
 
 TEST_F(CanvasFixture, NewPageSelectsTheDefaultFont)
 {
-    EXPECT_EQ(Content(), "/F0 10 Tf\n");
-    EXPECT_EQ(Written(*Resources("Font")), "<<\r\n/F0 6 0 R\r\n>>");
+    EXPECT_EQ(content(), "/F0 10 Tf\n");
+    EXPECT_EQ(written(*resources("Font")), "<<\r\n/F0 6 0 R\r\n>>");
     EXPECT_EQ(canvas->Attribute().FontSize(), 10.0f);
     EXPECT_EQ(canvas->Attribute().HorizontalScaling(), 100);
     EXPECT_EQ(canvas->Attribute().Font->FontName(), "Arial");
@@ -59,56 +50,44 @@ TEST_F(CanvasFixture, NewPageSelectsTheDefaultFont)
 
 TEST_F(CanvasFixture, DrawXObjectWritesOneGroupPerDrawAndOneResource)
 {
-    AddImage();
+    addImage();
     canvas->DrawXObject("Img1", 20.25f, 30, 217.5f, 100);
     canvas->DrawXObject("Img1", 300, 400, 16, 8);
-    EXPECT_EQ(Content(), "/F0 10 Tf\n"
+    EXPECT_EQ(content(), "/F0 10 Tf\n"
                          "q\n217.5 0 0 100 20.25 30 cm\n/Img1 Do\nQ\n"
                          "q\n16 0 0 8 300 400 cm\n/Img1 Do\nQ\n");
-    EXPECT_EQ(Written(*Resources("XObject")), "<<\r\n/Img1 7 0 R\r\n>>");
-    SaveChecked(doc, "draw-twice", {jpeg});
+    EXPECT_EQ(written(*resources("XObject")), "<<\r\n/Img1 7 0 R\r\n>>");
+    EXPECT_CHECK(saveChecked(doc, "draw-twice", {jpeg}).check);
 }
 
 TEST_F(CanvasFixture, DrawXObjectExClips)
 {
-    AddImage();
+    addImage();
     canvas->DrawXObjectEx("Img1", 10, 20, 217, 163, 33, 40, 200, 150);
-    EXPECT_EQ(Content(), "/F0 10 Tf\nq\n33 40 200 150 re\nW\nn\n217 0 0 163 10 20 cm\n/Img1 Do\nQ\n");
-    SaveChecked(doc, "draw-clipped", {jpeg});
+    EXPECT_EQ(content(), "/F0 10 Tf\nq\n33 40 200 150 re\nW\nn\n217 0 0 163 10 20 cm\n/Img1 Do\nQ\n");
+    EXPECT_CHECK(saveChecked(doc, "draw-clipped", {jpeg}).check);
 }
 
 TEST_F(CanvasFixture, UnknownXObjectChangesNothing)
 {
-    const auto expect = [&](std::function<void()> draw, const char* message) {
-        try {
-            draw();
-            ADD_FAILURE() << message;
-        } catch (const EPdfInvalidValue& e) {
-            EXPECT_STREQ(e.what(), message);
-        }
-    };
-    expect([&] { canvas->DrawXObject("Img9", 0, 0, 1, 1); }, "DrawXObject --XObject not found: Img9");
-    expect([&] { canvas->DrawXObjectEx("Img9", 0, 0, 1, 1, 0, 0, 1, 1); },
-           "DrawXObjectEx --XObject not found: Img9");
-    EXPECT_EQ(Content(), "/F0 10 Tf\n");
-    EXPECT_EQ(Resources("XObject")->ElementCount(), 0);
+    EXPECT_CHECK(expectError<EPdfInvalidValue>([&] { canvas->DrawXObject("Img9", 0, 0, 1, 1); },
+                                               "DrawXObject --XObject not found: Img9"));
+    EXPECT_CHECK(expectError<EPdfInvalidValue>([&] { canvas->DrawXObjectEx("Img9", 0, 0, 1, 1, 0, 0, 1, 1); },
+                                               "DrawXObjectEx --XObject not found: Img9"));
+    EXPECT_EQ(content(), "/F0 10 Tf\n");
+    EXPECT_EQ(resources("XObject")->ElementCount(), 0);
 }
 
 TEST_F(CanvasFixture, PageSize)
 {
     canvas->SetPageHeight(1123);
     canvas->SetPageWidth(794);
-    EXPECT_EQ(Written(*canvas->GetPage()->Lookup("MediaBox")), "[0 0 794 1123 ]");
-    SaveChecked(doc, "page-size");
+    EXPECT_EQ(written(*canvas->GetPage()->Lookup("MediaBox")), "[0 0 794 1123 ]");
+    EXPECT_CHECK(saveChecked(doc, "page-size").check);
     canvas->GetPage()->Delete("MediaBox");
-    for (auto setter : {&TPdfCanvas::SetPageWidth, &TPdfCanvas::SetPageHeight}) {
-        try {
-            (canvas->*setter)(10);
-            ADD_FAILURE();
-        } catch (const EPdfInvalidOperation& e) {
-            EXPECT_STREQ(e.what(), "Can not chenge width of this page..");
-        }
-    }
+    for (auto setter : {&TPdfCanvas::SetPageWidth, &TPdfCanvas::SetPageHeight})
+        EXPECT_CHECK(expectError<EPdfInvalidOperation>([&] { (canvas->*setter)(10); },
+                                                       "Can not chenge width of this page.."));
 }
 
 TEST(PdfCanvasNoPage, Messages)
@@ -117,39 +96,24 @@ TEST(PdfCanvasNoPage, Messages)
     doc.StartDocument();
     TPdfCanvas* canvas = doc.GetCanvas();
     for (auto call : std::initializer_list<std::function<void()>>{
-             [&] { canvas->GetPage(); }, [&] { canvas->SetPageWidth(1); }, [&] { canvas->SetPageHeight(1); }}) {
-        try {
-            call();
-            ADD_FAILURE();
-        } catch (const EPdfInvalidOperation& e) {
-            EXPECT_STREQ(e.what(), "GetPage --the Page is nil");
-        }
-    }
+             [&] { canvas->GetPage(); }, [&] { canvas->SetPageWidth(1); }, [&] { canvas->SetPageHeight(1); }})
+        EXPECT_CHECK(expectError<EPdfInvalidOperation>(call, "GetPage --the Page is nil"));
     TPdfCanvas orphan(nullptr);
-    try {
-        orphan.GetDoc();
-        ADD_FAILURE();
-    } catch (const EPdfInvalidOperation& e) {
-        EXPECT_STREQ(e.what(), "ERROR: GetDoc documant is nil.");
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidOperation>([&] { orphan.GetDoc(); }, "ERROR: GetDoc documant is nil."));
 }
 
 TEST_F(CanvasFixture, OversizedFontIsWrittenThenRefused)
 {
-    try {
-        canvas->SelectFont("Arial", 400);
-        FAIL();
-    } catch (const EPdfInvalidValue& e) {
-        EXPECT_STREQ(e.what(), "SetCharSpace --invalid font size");
-    }
-    EXPECT_EQ(Content(), "/F0 10 Tf\n/F0 400 Tf\n");
+    EXPECT_CHECK(expectError<EPdfInvalidValue>([&] { canvas->SelectFont("Arial", 400); },
+                                               "SetCharSpace --invalid font size"));
+    EXPECT_EQ(content(), "/F0 10 Tf\n/F0 400 Tf\n");
     EXPECT_EQ(canvas->Attribute().FontSize(), 10.0f);
 
     canvas->SelectFont("Times-Roman", 12.5f);
-    EXPECT_EQ(Content(), "/F0 10 Tf\n/F0 400 Tf\n/F1 12.5 Tf\n");
+    EXPECT_EQ(content(), "/F0 10 Tf\n/F0 400 Tf\n/F1 12.5 Tf\n");
     canvas->SelectFont("Times-Roman", 12.5f);  // the same again writes nothing
-    EXPECT_EQ(Written(*Resources("Font")), "<<\r\n/F0 6 0 R\r\n/F1 7 0 R\r\n>>");
-    SaveChecked(doc, "fonts");
+    EXPECT_EQ(written(*resources("Font")), "<<\r\n/F0 6 0 R\r\n/F1 7 0 R\r\n>>");
+    EXPECT_CHECK(saveChecked(doc, "fonts").check);
 }
 
 namespace {
@@ -172,12 +136,7 @@ TEST_P(AttributeRanges, AcceptOrRefuse)
         EXPECT_NO_THROW(GetParam().set(attribute));
         return;
     }
-    try {
-        GetParam().set(attribute);
-        FAIL();
-    } catch (const EPdfInvalidValue& e) {
-        EXPECT_STREQ(e.what(), GetParam().message);
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidValue>([&] { GetParam().set(attribute); }, GetParam().message));
     EXPECT_EQ(attribute.FontSize(), before.FontSize());
     EXPECT_EQ(attribute.CharSpace(), before.CharSpace());
     EXPECT_EQ(attribute.HorizontalScaling(), before.HorizontalScaling());

@@ -1,19 +1,23 @@
-#include "PdfTestSupport.h"
-
 #include "common/Errors.h"
+#include "pdf/PdfDoc.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PdfTestDocuments.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-using namespace pdftest;
-
 namespace {
 
-std::string Body(int number, const std::string& value)
+std::string body(int number, const std::string& value)
 {
     return std::to_string(number) + " 0 obj\r\n" + value + "\r\nendobj\r\n";
 }
 
-std::string Dict(std::initializer_list<std::string> lines)
+std::string dict(std::initializer_list<std::string> lines)
 {
     std::string text = "<<\r\n";
     for (const std::string& line : lines)
@@ -24,13 +28,13 @@ std::string Dict(std::initializer_list<std::string> lines)
 // A started document on the fixed clock.
 struct DocFixture : ::testing::Test {
     TPdfDoc doc;
-    void Start(bool outlines = false)
+    void start(bool outlines = false)
     {
-        doc.setClock(FixedTime);
+        doc.setClock(fixedTime);
         doc.UseOutlines = outlines;
         doc.StartDocument();
     }
-    std::string ObjectText(int number)
+    std::string objectText(int number)
     {
         PdfMemoryStream out;
         doc.Xref()->ObjectAt(number)->WriteValue(out);
@@ -38,20 +42,22 @@ struct DocFixture : ::testing::Test {
     }
 };
 
-// An image XObject as the JPEG creator makes it.
-std::unique_ptr<TPdfImage> JpegImage(TPdfXref* xref, const std::string& data, int width, int height)
+// The same JPEG with a comment segment after its start marker, so that it
+// is exactly `size` bytes long.
+std::string padJpeg(const std::string& jpeg, std::size_t size)
 {
-    auto image = std::make_unique<TPdfImage>(xref);
-    image->Data() = data;
-    auto& attributes = image->Attributes();
-    attributes.Put("Type", std::make_unique<TPdfName>("XObject"));
-    attributes.Put("Subtype", std::make_unique<TPdfName>("Image"));
-    attributes.Put("ColorSpace", std::make_unique<TPdfName>("DeviceRGB"));
-    attributes.Put("Width", std::make_unique<TPdfNumber>(width));
-    attributes.Put("Height", std::make_unique<TPdfNumber>(height));
-    attributes.Put("BitsPerComponent", std::make_unique<TPdfNumber>(8));
-    attributes.LookupArray("Filter")->Append(std::make_unique<TPdfName>("DCTDecode"));
-    return image;
+    // SOI, then a COM segment: marker FF FE and a two-byte length that
+    // counts itself and the comment bytes.
+    const std::size_t comment = size - jpeg.size() - 4;
+    const std::size_t length = comment + 2;
+    std::string padded = jpeg.substr(0, 2);
+    padded += '\xFF';
+    padded += '\xFE';
+    padded += static_cast<char>(length >> 8);
+    padded += static_cast<char>(length & 0xFF);
+    padded.append(comment, 'x');
+    padded += jpeg.substr(2);
+    return padded;
 }
 
 }
@@ -60,10 +66,10 @@ TEST_F(DocFixture, OneJpegPageByteForByte)
 {
     // The image bytes: a real 100 x 50 JPEG padded to 1000 bytes, so that
     // the renderers can read the file too.
-    const std::string jpeg = PadJpeg(MakeJpeg(100, 50, 30), 1000);
+    const std::string jpeg = padJpeg(oracle::gradientJpeg(100, 50, 30), 1000);
     ASSERT_EQ(jpeg.size(), 1000u);
 
-    Start();
+    start();
     TPdfCatalog* root = doc.GetRoot();
     root->SetPageMode(TPdfPageMode::pmUseNone);
     root->SetPageLayout(TPdfPageLayout::plSinglePage);
@@ -76,26 +82,28 @@ TEST_F(DocFixture, OneJpegPageByteForByte)
     info->SetSubject("");
     info->SetTitle("");
     doc.AddPage();
-    doc.AddImage("Img1", JpegImage(doc.Xref(), jpeg, 100, 50));
+    doc.AddImage("Img1", jpegXObject(doc.Xref(), jpeg, 100, 50));
     doc.GetCanvas()->DrawXObject("Img1", 10, 20, 100, 50);
 
-    const std::string bytes = SaveChecked(doc, "one-jpeg-page", {jpeg});
+    const SavedPdf saved = saveChecked(doc, "one-jpeg-page", {jpeg});
+    EXPECT_CHECK(saved.check);
+    const std::string& bytes = saved.bytes;
 
     const std::string date = "(D:20240131120000)";
     const std::vector<std::string> bodies = {
-        Body(1, Dict({"/Type /Catalog", "/Pages 3 0 R", "/PageMode /UseNone", "/PageLayout /SinglePage"})),
-        Body(2, Dict({"/Producer (Marevint version 0.9)", "/Author ()", "/CreationDate " + date, "/Creator ()",
+        body(1, dict({"/Type /Catalog", "/Pages 3 0 R", "/PageMode /UseNone", "/PageLayout /SinglePage"})),
+        body(2, dict({"/Producer (Marevint version 0.9)", "/Author ()", "/CreationDate " + date, "/Creator ()",
                       "/Keywords ()", "/Subject ()", "/Title ()", "/ModDate " + date})),
-        Body(3, Dict({"/Type /Pages", "/Kids [4 0 R ]", "/Count 1"})),
-        Body(4, Dict({"/Type /Page", "/Parent 3 0 R", "/MediaBox [0 0 596 842 ]",
-                      "/Resources " + Dict({"/Font " + Dict({"/F0 6 0 R"}), "/XObject " + Dict({"/Img1 7 0 R"}),
+        body(3, dict({"/Type /Pages", "/Kids [4 0 R ]", "/Count 1"})),
+        body(4, dict({"/Type /Page", "/Parent 3 0 R", "/MediaBox [0 0 596 842 ]",
+                      "/Resources " + dict({"/Font " + dict({"/F0 6 0 R"}), "/XObject " + dict({"/Img1 7 0 R"}),
                                             "/ProcSet [/PDF /Text /ImageC ]"}),
                       "/Contents 5 0 R"})),
-        Body(5, Dict({"/Length 43", "/Filter []"}) + "\r\nstream\r\n/F0 10 Tf\nq\n100 0 0 50 10 20 cm\n/Img1 Do\nQ\n" +
+        body(5, dict({"/Length 43", "/Filter []"}) + "\r\nstream\r\n/F0 10 Tf\nq\n100 0 0 50 10 20 cm\n/Img1 Do\nQ\n" +
                     "\nendstream"),
-        Body(6, Dict({"/Type /Font", "/Subtype /Type1", "/Encoding /WinAnsiEncoding", "/FirstChar 32",
+        body(6, dict({"/Type /Font", "/Subtype /Type1", "/Encoding /WinAnsiEncoding", "/FirstChar 32",
                       "/LastChar 255", "/BaseFont /Helvetica", "/Name /F0"})),
-        Body(7, Dict({"/Length 1000", "/Filter [/DCTDecode ]", "/Type /XObject", "/Subtype /Image",
+        body(7, dict({"/Length 1000", "/Filter [/DCTDecode ]", "/Type /XObject", "/Subtype /Image",
                       "/ColorSpace /DeviceRGB", "/Width 100", "/Height 50", "/BitsPerComponent 8", "/Name /Img1"}) +
                     "\r\nstream\r\n" + jpeg + "\nendstream"),
     };
@@ -111,7 +119,7 @@ TEST_F(DocFixture, OneJpegPageByteForByte)
         const std::string digits = std::to_string(offset);
         expected += std::string(10 - digits.size(), '0') + digits + " 00000 n\r\n";
     }
-    expected += "trailer\r\n" + Dict({"/Size 8", "/Root 1 0 R", "/Info 2 0 R"}) + "\r\nstartxref\r\n2018\r\n%%EOF\r\n";
+    expected += "trailer\r\n" + dict({"/Size 8", "/Root 1 0 R", "/Info 2 0 R"}) + "\r\nstartxref\r\n2018\r\n%%EOF\r\n";
 
     EXPECT_EQ(offsets, (std::vector<std::size_t>{11, 111, 296, 361, 563, 675, 821}));
     EXPECT_EQ(xrefAt, 2018u);
@@ -124,9 +132,11 @@ TEST_F(DocFixture, OneJpegPageByteForByte)
 
 TEST_F(DocFixture, OnePageHoldsSixObjects)
 {
-    Start();
+    start();
     doc.AddPage();
-    const std::string bytes = SaveChecked(doc, "one-page");
+    const SavedPdf saved = saveChecked(doc, "one-page");
+    EXPECT_CHECK(saved.check);
+    const std::string& bytes = saved.bytes;
     EXPECT_EQ(doc.Xref()->EntryCount(), 7);
     EXPECT_EQ(doc.Xref()->ObjectAt(1), doc.GetRoot()->Dictionary());
     EXPECT_EQ(doc.Xref()->ObjectAt(2), doc.GetInfo()->Dictionary());
@@ -142,13 +152,15 @@ TEST_F(DocFixture, OnePageHoldsSixObjects)
 
 TEST_F(DocFixture, OutlinesTakeObjectTwo)
 {
-    Start(true);
+    start(true);
     doc.AddPage();
-    const std::string bytes = SaveChecked(doc, "outlines");
+    const SavedPdf saved = saveChecked(doc, "outlines");
+    EXPECT_CHECK(saved.check);
+    const std::string& bytes = saved.bytes;
     EXPECT_EQ(doc.Xref()->EntryCount(), 8);
     EXPECT_EQ(doc.Xref()->ObjectAt(2), doc.GetOutlineRoot()->Dictionary());
-    EXPECT_EQ(ObjectText(1), Dict({"/Type /Catalog", "/Outlines 2 0 R", "/Pages 4 0 R"}));
-    EXPECT_EQ(ObjectText(2), Dict({"/Type /Outlines", "/Count 0"}));
+    EXPECT_EQ(objectText(1), dict({"/Type /Catalog", "/Outlines 2 0 R", "/Pages 4 0 R"}));
+    EXPECT_EQ(objectText(2), dict({"/Type /Outlines", "/Count 0"}));
     EXPECT_EQ(doc.Xref()->ObjectAt(3), doc.GetInfo()->Dictionary());
     EXPECT_EQ(doc.Xref()->ObjectAt(4), doc.PageTree());
     EXPECT_NE(bytes.find("/Font <<\r\n/F0 7 0 R\r\n>>"), std::string::npos);
@@ -156,14 +168,14 @@ TEST_F(DocFixture, OutlinesTakeObjectTwo)
 
 TEST_F(DocFixture, SecondPageSharesTheFont)
 {
-    Start();
+    start();
     doc.AddPage();
     doc.AddPage();
-    SaveChecked(doc, "two-pages");
+    EXPECT_CHECK(saveChecked(doc, "two-pages").check);
     EXPECT_EQ(doc.Xref()->EntryCount(), 9);
-    EXPECT_EQ(ObjectText(3), Dict({"/Type /Pages", "/Kids [4 0 R 7 0 R ]", "/Count 2"}));
+    EXPECT_EQ(objectText(3), dict({"/Type /Pages", "/Kids [4 0 R 7 0 R ]", "/Count 2"}));
     for (const int page : {4, 7}) {
-        const std::string text = ObjectText(page);
+        const std::string text = objectText(page);
         EXPECT_NE(text.find("/Font <<\r\n/F0 6 0 R\r\n>>"), std::string::npos) << text;
         EXPECT_EQ(text.find("_Font"), std::string::npos);
     }
@@ -178,12 +190,12 @@ TEST_F(DocFixture, SecondPageSharesTheFont)
 
 TEST_F(DocFixture, CatalogKeyOrder)
 {
-    Start();
+    start();
     TPdfCatalog* root = doc.GetRoot();
     root->SetPageMode(TPdfPageMode::pmUseOutlines);
     root->SetPageLayout(TPdfPageLayout::plTwoColumnRight);
     root->SetPageMode(TPdfPageMode::pmFullScreen);
-    EXPECT_EQ(ObjectText(1), Dict({"/Type /Catalog", "/Pages 3 0 R", "/PageMode /FullScreen",
+    EXPECT_EQ(objectText(1), dict({"/Type /Catalog", "/Pages 3 0 R", "/PageMode /FullScreen",
                                    "/PageLayout /TwoColumnRight"}));
 
     root->SetNonFullScreenPageMode(TPdfPageMode::pmUseThumbs);
@@ -191,21 +203,21 @@ TEST_F(DocFixture, CatalogKeyOrder)
     EXPECT_EQ(doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->ElementCount(), 3);
     PdfMemoryStream out;
     doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->WriteTo(out);
-    EXPECT_EQ(out.bytes(), Dict({"/NonFullScreenPageMode /UseThumbs", "/HideMenubar true", "/CenterWindow true"}));
+    EXPECT_EQ(out.bytes(), dict({"/NonFullScreenPageMode /UseThumbs", "/HideMenubar true", "/CenterWindow true"}));
     root->SetViewerPreference({});
     root->SetNonFullScreenPageMode(TPdfPageMode::pmUseNone);
     EXPECT_EQ(doc.GetRoot()->Dictionary()->LookupDictionary("ViewerPreferences")->ElementCount(), 0);
     doc.AddPage();
-    SaveChecked(doc, "catalog");
+    EXPECT_CHECK(saveChecked(doc, "catalog").check);
 }
 
 TEST_F(DocFixture, FullScreenNonFullScreenModeMakesEmptyPreferences)
 {
-    Start();
+    start();
     doc.GetRoot()->SetViewerPreference({});
     EXPECT_EQ(doc.GetRoot()->Dictionary()->Lookup("ViewerPreferences"), nullptr);
     doc.GetRoot()->SetNonFullScreenPageMode(TPdfPageMode::pmFullScreen);
-    EXPECT_EQ(ObjectText(1), Dict({"/Type /Catalog", "/Pages 3 0 R", "/ViewerPreferences <<\r\n>>"}));
+    EXPECT_EQ(objectText(1), dict({"/Type /Catalog", "/Pages 3 0 R", "/ViewerPreferences <<\r\n>>"}));
 }
 
 TEST_F(DocFixture, TwoSavesDifferOnlyInModDate)
@@ -214,8 +226,12 @@ TEST_F(DocFixture, TwoSavesDifferOnlyInModDate)
     doc.setClock([&] { return PdfDateTime{2024, 1, 31, 12, 0, second++}; });
     doc.StartDocument();
     doc.AddPage();
-    const std::string first = SaveChecked(doc, "save-1");
-    const std::string again = SaveChecked(doc, "save-2");
+    const SavedPdf firstSave = saveChecked(doc, "save-1");
+    const SavedPdf secondSave = saveChecked(doc, "save-2");
+    EXPECT_CHECK(firstSave.check);
+    EXPECT_CHECK(secondSave.check);
+    const std::string& first = firstSave.bytes;
+    const std::string& again = secondSave.bytes;
     ASSERT_EQ(first.size(), again.size());
     EXPECT_NE(first.find("/CreationDate (D:20240131120000)"), std::string::npos);
     EXPECT_NE(first.find("/ModDate (D:20240131120001)"), std::string::npos);
@@ -228,7 +244,7 @@ TEST_F(DocFixture, TwoSavesDifferOnlyInModDate)
 
 TEST_F(DocFixture, SavingIntoOneStreamTwiceKeepsOneFile)
 {
-    Start();
+    start();
     doc.AddPage();
     PdfMemoryStream out;
     doc.SaveToStream(out);
@@ -240,24 +256,25 @@ TEST_F(DocFixture, SavingIntoOneStreamTwiceKeepsOneFile)
 
 TEST_F(DocFixture, FileStreamWritesTheSameBytes)
 {
-    Start();
+    start();
     doc.AddPage();
     PdfMemoryStream memory;
     doc.SaveToStream(memory);
-    const auto file = TestFolder("file-stream") / "out.pdf";
+    const TempFolder folder;
+    const std::string file = folder.file("out.pdf");
     {
-        PdfFileStream out(file.string());
+        PdfFileStream out(file);
         doc.SaveToStream(out);
         out.close();
     }
-    EXPECT_TRUE(ReadFile(file) == memory.bytes());
-    CheckWithOutsideTools(file);
+    EXPECT_TRUE(readFile(file) == memory.bytes());
+    EXPECT_CHECK(checkPdfFile(file));
     EXPECT_THROW(PdfFileStream("/nonexistent-folder/x.pdf"), EFCreateError);
 }
 
 TEST_F(DocFixture, XrefLineForms)
 {
-    Start();
+    start();
     TPdfXref& xref = *doc.Xref();
     xref.EntryAt(1).ByteOffset = 1234567;
     xref.EntryAt(2).ByteOffset = 12345678901LL;
@@ -272,66 +289,46 @@ TEST_F(DocFixture, XrefLineForms)
 
 TEST_F(DocFixture, AddImageFailures)
 {
-    Start();
+    start();
     doc.AddPage();
-    doc.AddImage("Img1", JpegImage(doc.Xref(), "x", 1, 1));
+    doc.AddImage("Img1", jpegXObject(doc.Xref(), "x", 1, 1));
     const int entries = doc.Xref()->EntryCount();
-    try {
-        doc.AddImage("Img1", JpegImage(doc.Xref(), "y", 1, 1));
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "AddImage --the image named Img1 is already exists..");
-    }
+    EXPECT_CHECK(expectError<Exception>([&] { doc.AddImage("Img1", jpegXObject(doc.Xref(), "y", 1, 1)); },
+                                        "AddImage --the image named Img1 is already exists.."));
     EXPECT_EQ(doc.Xref()->EntryCount(), entries);
 
     // The same image object again, under a second name.
     TPdfStream* registered = doc.FindXObject("Img1");
-    try {
-        doc.AddImage("Img2", std::unique_ptr<TPdfObject>(registered));
-        FAIL();
-    } catch (const EPdfInvalidOperation& e) {
-        EXPECT_STREQ(e.what(), "AddObject --wrong object type.");
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidOperation>(
+        [&] { doc.AddImage("Img2", std::unique_ptr<TPdfObject>(registered)); }, "AddObject --wrong object type."));
     EXPECT_EQ(doc.FindXObject("Img2"), nullptr);
 
     auto notImage = std::make_unique<TPdfXObject>(doc.Xref());
     notImage->Attributes().Put("Type", std::make_unique<TPdfName>("XObject"));
     notImage->Attributes().Put("Subtype", std::make_unique<TPdfName>("Form"));
-    for (auto* candidate : {notImage.release(), static_cast<TPdfXObject*>(nullptr)}) {
-        try {
-            doc.AddImage("Img3", std::unique_ptr<TPdfObject>(candidate));
-            FAIL();
-        } catch (const EPdfInvalidOperation&) {
-            FAIL();
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), "AddImage --the image is not valid TPdfImage..");
-        }
-    }
+    for (auto* candidate : {notImage.release(), static_cast<TPdfXObject*>(nullptr)})
+        EXPECT_CHECK(expectError<Exception>([&] { doc.AddImage("Img3", std::unique_ptr<TPdfObject>(candidate)); },
+                                            "AddImage --the image is not valid TPdfImage.."));
     EXPECT_EQ(doc.Xref()->EntryCount(), entries);
 }
 
 TEST_F(DocFixture, RegisterXObjectRules)
 {
-    Start();
+    start();
     doc.AddPage();
-    auto expectError = [&](std::unique_ptr<TPdfObject> object, const std::string& name, const char* message) {
-        try {
-            doc.RegisterXObject(std::move(object), name);
-            ADD_FAILURE() << message;
-        } catch (const EPdfInvalidValue& e) {
-            EXPECT_STREQ(e.what(), message);
-        }
+    const auto refused = [&](std::unique_ptr<TPdfObject> object, const std::string& name, const char* message) {
+        return expectError<EPdfInvalidValue>([&] { doc.RegisterXObject(std::move(object), name); }, message);
     };
-    expectError(nullptr, "A", "RegisterXObject --AObject is null");
-    expectError(std::make_unique<TPdfStream>(doc.Xref()), "A", "RegisterXObject --not XObject");
+    EXPECT_CHECK(refused(nullptr, "A", "RegisterXObject --AObject is null"));
+    EXPECT_CHECK(refused(std::make_unique<TPdfStream>(doc.Xref()), "A", "RegisterXObject --not XObject"));
 
-    doc.RegisterXObject(JpegImage(doc.Xref(), "a", 1, 1), "A");
+    doc.RegisterXObject(jpegXObject(doc.Xref(), "a", 1, 1), "A");
     const int entries = doc.Xref()->EntryCount();
     // A duplicate name fails after registering, so the object stays in the file.
-    expectError(JpegImage(doc.Xref(), "b", 1, 1), "A", "RegisterXObject --dupulicate name: A");
+    EXPECT_CHECK(refused(jpegXObject(doc.Xref(), "b", 1, 1), "A", "RegisterXObject --dupulicate name: A"));
     EXPECT_EQ(doc.Xref()->EntryCount(), entries + 1);
     // An object that already has a name is registered but not listed.
-    auto named = JpegImage(doc.Xref(), "c", 1, 1);
+    auto named = jpegXObject(doc.Xref(), "c", 1, 1);
     named->Attributes().Put("Name", std::make_unique<TPdfName>("Own"));
     doc.RegisterXObject(std::move(named), "B");
     EXPECT_EQ(doc.FindXObject("Own"), nullptr);
@@ -343,12 +340,7 @@ TEST(PdfDocErrors, MessagesWithoutOpenDocument)
 {
     TPdfDoc doc;
     const auto expect = [](auto call, const char* message) {
-        try {
-            call();
-            ADD_FAILURE() << message;
-        } catch (const EPdfInvalidOperation& e) {
-            EXPECT_STREQ(e.what(), message);
-        }
+        EXPECT_CHECK(expectError<EPdfInvalidOperation>(call, message));
     };
     PdfMemoryStream out;
     expect([&] { doc.GetCanvas(); }, "GetCanvas --Document is null");
@@ -362,24 +354,15 @@ TEST(PdfDocErrors, MessagesWithoutOpenDocument)
     expect([&] { doc.GetOutlineRoot(); }, "GetOutlineRoot --not use outline mode..");
     expect([&] { doc.SaveToStream(out); }, "SaveToStream --there is no document to save.");
     EXPECT_EQ(out.position(), 0);
-    try {
-        doc.CreateFont("Helvetica");
-        ADD_FAILURE();
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "CreateFont --InvalidFontName:Helvetica");
-    }
-    try {
-        TPdfOutlineEntry entry(static_cast<TPdfOutlineEntry*>(nullptr));
-        ADD_FAILURE();
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "CreateEntry --invalid parent.");
-    }
+    EXPECT_CHECK(expectError<Exception>([&] { doc.CreateFont("Helvetica"); }, "CreateFont --InvalidFontName:Helvetica"));
+    EXPECT_CHECK(expectError<Exception>([] { TPdfOutlineEntry entry(static_cast<TPdfOutlineEntry*>(nullptr)); },
+                                        "CreateEntry --invalid parent."));
 }
 
 TEST(PdfDocLifecycle, StartingAgainForgetsThePage)
 {
     TPdfDoc doc;
-    doc.setClock(FixedTime);
+    doc.setClock(fixedTime);
     doc.StartDocument();
     doc.AddPage();
     doc.StartDocument();

@@ -1,11 +1,11 @@
-#include "PdfTestSupport.h"
-
 #include "common/Errors.h"
+#include "pdf/PdfDoc.h"
 #include "pdf/PdfFonts.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/PdfTestDocuments.h"
 
 #include <gtest/gtest.h>
-
-using namespace pdftest;
 
 namespace {
 
@@ -13,7 +13,7 @@ struct FontFixture : ::testing::Test {
     TPdfDoc doc;
     void SetUp() override
     {
-        doc.setClock(FixedTime);
+        doc.setClock(fixedTime);
         doc.StartDocument();
         doc.AddPage();
     }
@@ -25,7 +25,7 @@ TEST_F(FontFixture, FirstFontIsHelveticaF0)
 {
     TPdfFont* arial = doc.GetFont("Arial");
     EXPECT_EQ(arial->Dictionary()->ObjectNumber(), 6);
-    EXPECT_EQ(Written(*static_cast<TPdfObject*>(arial->Dictionary())), "6 0 R");
+    EXPECT_EQ(written(*static_cast<TPdfObject*>(arial->Dictionary())), "6 0 R");
     PdfMemoryStream out;
     arial->Dictionary()->WriteValue(out);
     EXPECT_EQ(out.bytes(), "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n"
@@ -46,19 +46,13 @@ TEST_F(FontFixture, CacheComparesExactlyRegistryIgnoresCase)
     EXPECT_EQ(upper->Dictionary()->LookupName("BaseFont")->Value(), "Helvetica");
     EXPECT_EQ(upper->Dictionary()->LookupName("Name")->Value(), "F2");
     doc.GetCanvas()->SelectFont("ARIAL", 9);
-    SaveChecked(doc, "three-fonts");
+    EXPECT_CHECK(saveChecked(doc, "three-fonts").check);
 }
 
 TEST_F(FontFixture, UnknownNamesFail)
 {
-    for (const char* name : {"Courier", "Helvetica", "TPdfArial", ""}) {
-        try {
-            doc.GetFont(name);
-            ADD_FAILURE() << name;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("CreateFont --InvalidFontName:") + name);
-        }
-    }
+    for (const char* name : {"Courier", "Helvetica", "TPdfArial", ""})
+        EXPECT_CHECK(expectError<Exception>([&] { doc.GetFont(name); }, std::string("CreateFont --InvalidFontName:") + name));
 }
 
 namespace {
@@ -73,7 +67,7 @@ class EveryFont : public ::testing::TestWithParam<FontCase> {};
 TEST_P(EveryFont, BaseFontAndWidths)
 {
     TPdfDoc doc;
-    doc.setClock(FixedTime);
+    doc.setClock(fixedTime);
     doc.StartDocument();
     doc.AddPage();
     TPdfFont* font = doc.GetFont(GetParam().name);
@@ -96,7 +90,7 @@ TEST_P(EveryFont, BaseFontAndWidths)
             EXPECT_GT(width, 0) << code;
     }
     doc.GetCanvas()->SelectFont(GetParam().name, 11);
-    SaveChecked(doc, std::string("font-") + GetParam().name);
+    EXPECT_CHECK(saveChecked(doc, std::string("font-") + GetParam().name).check);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,17 +1,16 @@
-#include "PdfTestSupport.h"
-
 #include "common/Errors.h"
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfTypes.h"
 #include "pdf/PdfXref.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/GTestChecks.h"
+#include "tests/support/PdfTestDocuments.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <functional>
-
-using namespace pdftest;
 
 namespace {
 
@@ -29,7 +28,7 @@ std::function<std::unique_ptr<TPdfObject>()> make(Args... args)
     return [=] { return std::unique_ptr<TPdfObject>(std::make_unique<T>(args...)); };
 }
 
-std::unique_ptr<TPdfObject> StreamWithFilters(std::initializer_list<const char*> filters, std::string data)
+std::unique_ptr<TPdfObject> streamWithFilters(std::initializer_list<const char*> filters, std::string data)
 {
     auto stream = std::make_unique<TPdfStream>();
     for (const char* filter : filters)
@@ -43,7 +42,7 @@ class ObjectForms : public ::testing::TestWithParam<FormCase> {};
 TEST_P(ObjectForms, WritesItsBytes)
 {
     auto object = GetParam().make();
-    EXPECT_EQ(Written(*object), GetParam().expected);
+    EXPECT_EQ(written(*object), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,13 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                      b->Data() = "<00 FF >";
                      return std::unique_ptr<TPdfObject>(std::move(b));
                  }, "<00 FF >"},
-        FormCase{"empty stream", [] { return StreamWithFilters({}, ""); },
+        FormCase{"empty stream", [] { return streamWithFilters({}, ""); },
                  "<<\r\n/Length 0\r\n/Filter []\r\n>>\r\nstream\r\n\nendstream"},
-        FormCase{"stream data", [] { return StreamWithFilters({}, "abc"); },
+        FormCase{"stream data", [] { return streamWithFilters({}, "abc"); },
                  "<<\r\n/Length 3\r\n/Filter []\r\n>>\r\nstream\r\nabc\nendstream"},
-        FormCase{"stream loses FlateDecode", [] { return StreamWithFilters({"FlateDecode", "DCTDecode"}, "xy"); },
+        FormCase{"stream loses FlateDecode", [] { return streamWithFilters({"FlateDecode", "DCTDecode"}, "xy"); },
                  "<<\r\n/Length 2\r\n/Filter [/DCTDecode ]\r\n>>\r\nstream\r\nxy\nendstream"},
-        FormCase{"stream keeps second FlateDecode", [] { return StreamWithFilters({"FlateDecode", "FlateDecode"}, ""); },
+        FormCase{"stream keeps second FlateDecode", [] { return streamWithFilters({"FlateDecode", "FlateDecode"}, ""); },
                  "<<\r\n/Length 0\r\n/Filter [/FlateDecode ]\r\n>>\r\nstream\r\n\nendstream"},
         FormCase{"placeholder", [] { return std::unique_ptr<TPdfObject>(TPdfVirtualObject::CreateVirtual(5)); },
                  "5 0 R"}),
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Coordinates,
 
 TEST(PdfDate, TextFromTheClock)
 {
-    EXPECT_EQ(PdfDateText(FixedTime), "D:20240131120000");
+    EXPECT_EQ(PdfDateText(fixedTime), "D:20240131120000");
     EXPECT_EQ(PdfDateText([] { return PdfDateTime{2024, 1, 31, 23, 59, 59}; }), "D:20240131235959");
     EXPECT_EQ(PdfDateText([] { return PdfDateTime{999, 2, 3, 4, 5, 6}; }), "D:09990203040506");
     const std::string now = PdfDateText();
@@ -166,15 +165,11 @@ TEST(PdfObjects, IndirectAndReferenceForms)
     PdfMemoryStream out;
     other->WriteIndirect(out);
     EXPECT_EQ(out.bytes(), "2 0 obj\r\n7\r\nendobj\r\n");
-    EXPECT_EQ(Written(*name), "1 0 R");
+    EXPECT_EQ(written(*name), "1 0 R");
 
     TPdfNumber direct(3);
-    try {
-        direct.WriteIndirect(out);
-        FAIL();
-    } catch (const EPdfInvalidOperation& e) {
-        EXPECT_STREQ(e.what(), "internal error wrong object type");
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidOperation>([&] { direct.WriteIndirect(out); },
+                                                   "internal error wrong object type"));
     direct.AssignNumber(0);
     EXPECT_EQ(direct.ObjectKind(), PdfObjectKind::okDirect);
 }
@@ -188,15 +183,15 @@ TEST(PdfObjects, SharedReferenceIsFreedOnce)
         TPdfDictionary second;
         first.Put("A", *shared);
         second.Put("A", *shared);
-        EXPECT_EQ(Written(first), "<<\r\n/A 1 0 R\r\n>>");
-        EXPECT_EQ(Written(second), "<<\r\n/A 1 0 R\r\n>>");
+        EXPECT_EQ(written(first), "<<\r\n/A 1 0 R\r\n>>");
+        EXPECT_EQ(written(second), "<<\r\n/A 1 0 R\r\n>>");
         EXPECT_EQ(first.Lookup("A"), shared);
         // Without a registry the placeholder cannot be resolved.
         EXPECT_EQ(second.Lookup("A"), nullptr);
         TPdfArray array(&xref);
         array.Append(*shared);
         array.Append(*shared);
-        EXPECT_EQ(Written(array), "[1 0 R 1 0 R ]");
+        EXPECT_EQ(written(array), "[1 0 R 1 0 R ]");
         EXPECT_EQ(array.ItemAt(1), shared);
         EXPECT_EQ(TPdfArray().Append(TPdfVirtualObject::CreateVirtual(4))->ObjectKind(), PdfObjectKind::okVirtual);
     }
@@ -211,7 +206,7 @@ TEST(PdfObjects, DictionaryPutMovesKeyToTheEnd)
     d.Put("Other", std::make_unique<TPdfNumber>(1));
     d.Put("Type", std::make_unique<TPdfName>("B"));
     EXPECT_EQ(d.ElementCount(), 2);
-    EXPECT_EQ(Written(d), "<<\r\n/Other 1\r\n/Type /B\r\n>>");
+    EXPECT_EQ(written(d), "<<\r\n/Other 1\r\n/Type /B\r\n>>");
     EXPECT_EQ(d.TypeOf(), "B");
     EXPECT_EQ(d.Lookup("type"), nullptr);
     d.PutHidden("Hidden", std::make_unique<TPdfNumber>(2));
@@ -220,7 +215,7 @@ TEST(PdfObjects, DictionaryPutMovesKeyToTheEnd)
     EXPECT_EQ(d.LookupName("Hidden"), nullptr);  // not a name
     d.Delete("Other");
     d.Delete("Absent");
-    EXPECT_EQ(Written(d), "<<\r\n/Type /B\r\n>>");
+    EXPECT_EQ(written(d), "<<\r\n/Type /B\r\n>>");
 }
 
 TEST(PdfObjects, ArrayNameEntries)
@@ -232,7 +227,7 @@ TEST(PdfObjects, ArrayNameEntries)
     EXPECT_EQ(a.FindNameEntry("X"), a.ItemAt(1));
     EXPECT_EQ(a.FindNameEntry("x"), nullptr);
     EXPECT_TRUE(a.RemoveNameEntry("X"));
-    EXPECT_EQ(Written(a), "[1 /X ]");
+    EXPECT_EQ(written(a), "[1 /X ]");
     EXPECT_TRUE(a.RemoveNameEntry("X"));
     EXPECT_FALSE(a.RemoveNameEntry("X"));
     EXPECT_EQ(a.Count(), 1);
@@ -240,28 +235,14 @@ TEST(PdfObjects, ArrayNameEntries)
 
 TEST(PdfObjects, ErrorMessages)
 {
-    try {
-        TPdfDictionaryElement element("Key", nullptr, false);
-        FAIL();
-    } catch (const EPdfInvalidValue& e) {
-        EXPECT_STREQ(e.what(), "internal error. wrong object.");
-    }
-    try {
-        TPdfVirtualObject object;
-        FAIL();
-    } catch (const EPdfInvalidValue&) {
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "virtualObject must be create by CreateVirtual method.");
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidValue>([] { TPdfDictionaryElement element("Key", nullptr, false); },
+                                               "internal error. wrong object."));
+    EXPECT_CHECK(expectError<Exception>([] { TPdfVirtualObject object; },
+                                        "virtualObject must be create by CreateVirtual method."));
     TPdfXref xref;
     auto* registered = xref.add(std::make_unique<TPdfNumber>(1));
-    try {
-        xref.AddObject(std::unique_ptr<TPdfObject>(registered));
-        FAIL();
-    } catch (const EPdfInvalidOperation& e) {
-        EXPECT_STREQ(e.what(), "AddObject --wrong object type.");
-    }
+    EXPECT_CHECK(expectError<EPdfInvalidOperation>(
+        [&] { xref.AddObject(std::unique_ptr<TPdfObject>(registered)); }, "AddObject --wrong object type."));
     EXPECT_EQ(xref.EntryCount(), 2);
 }
 
@@ -276,5 +257,5 @@ TEST(PdfNumbers, IgnoreTheSessionLocale)
     EXPECT_EQ(formatReal(0.5), "0.5");
     EXPECT_EQ(FormatCoordinate(217.5f), "217.5");
     TPdfReal real(12.25);
-    EXPECT_EQ(Written(real), "12.25");
+    EXPECT_EQ(written(real), "12.25");
 }

@@ -1,17 +1,22 @@
 // A real print: the reports go to the default printer, a cups-pdf queue set
 // up by scripts/cups.sh, and the PDF that CUPS makes is measured. Then, with
-// no scheduler to reach, printing does nothing and says nothing.
-#include "PrintTestSupport.h"
-
+// no scheduler to reach or a queue that refuses jobs, printing says so.
+#include "common/Errors.h"
 #include "printing/DefaultPrinter.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PrintedPages.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestPictures.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
-#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -27,8 +32,8 @@ QSet<QString> pdfsIn(const QString& folder)
 
 bool queueEmpty()
 {
-    const auto out = runTool("lpstat", {"-o"});
-    return out && out->trimmed().isEmpty();
+    const ToolRun lpstat = runTool({"lpstat", "-o"});
+    return lpstat.exitCode == 0 && QByteArray::fromStdString(lpstat.out).trimmed().isEmpty();
 }
 
 }  // namespace
@@ -39,7 +44,8 @@ private slots:
     void initTestCase();
     void printsThroughCups_data();
     void printsThroughCups();
-    void withoutSchedulerNothingHappens();
+    void withoutSchedulerSaysSo();
+    void refusedJobSaysSo();
 
 private:
     // Waits until the queue is empty and a new PDF has appeared; returns its path.
@@ -118,25 +124,39 @@ void CupsPrintTest::printsThroughCups()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
 }
 
-void CupsPrintTest::withoutSchedulerNothingHappens()
+void CupsPrintTest::withoutSchedulerSaysSo()
 {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("CUPS_SERVER", runtime.filePath("no-scheduler.sock"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
 
     const QSet<QString> before = pdfsIn(out_);
-    QProcess helper;
-    helper.setProcessEnvironment(env);
-    helper.start(NO_PRINTER_HELPER, {});
-    QVERIFY(helper.waitForFinished(60000));
-    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(helper.exitCode(), 0);
-    QCOMPARE(helper.readAllStandardOutput(), QByteArray());
-    QCOMPARE(helper.readAllStandardError(), QByteArray());
+    ToolOptions options;
+    options.timeoutMs = 60000;
+    options.environment = {"CUPS_SERVER=" + runtime.filePath("no-scheduler.sock").toStdString(),
+                           "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path().toStdString()};
+    const ToolRun helper = runTool({NO_PRINTER_HELPER}, options);
+    QCOMPARE(helper.exitCode, 0);
+    const std::string said = "Aucune imprimante par défaut n'est installée.\n";
+    QCOMPARE(QString::fromStdString(helper.out), QString::fromStdString(said + said));
+    QCOMPARE(QByteArray::fromStdString(helper.err), QByteArray());
 
+    QThread::msleep(1500);
+    QVERIFY(queueEmpty());
+    QCOMPARE(pdfsIn(out_), before);
+}
+
+void CupsPrintTest::refusedJobSaysSo()
+{
+    // The queue stays the default printer but takes no job.
+    const QString queue = QPrinterInfo::defaultPrinter().printerName();
+    QCOMPARE(runTool({"cupsreject", queue.toStdString()}).exitCode, 0);
+    const auto accept = qScopeGuard([&]() { runTool({"cupsaccept", queue.toStdString()}); });
+    const QSet<QString> before = pdfsIn(out_);
+    const Picture picture = solidPicture(300, 200, Qt::red);
+    TPrintReportImage report;
+    report.PrintImage1.setPicture(&picture);
+    QVERIFY_CHECK(expectError<EPrinter>([&] { printOnDefaultPrinter(report); },
+                                        "Impossible d'imprimer sur " + queue.toStdString()));
     QThread::msleep(1500);
     QVERIFY(queueEmpty());
     QCOMPARE(pdfsIn(out_), before);

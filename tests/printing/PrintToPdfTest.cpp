@@ -1,12 +1,13 @@
 // The Qt printer canvas, printing the reports into a PDF file with no
 // printing system: page, title, one embedded drawing however many slots show
 // it, and every picture where it belongs on paper.
-#include "PrintTestSupport.h"
-
 #include "printing/DefaultPrinter.h"
-#include "printing/QtPrinterCanvas.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
+#include "printing/QtPrinterCanvas.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PrintedPages.h"
+#include "tests/support/TestPictures.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -51,13 +52,11 @@ void PrintToPdfTest::gridPage()
     QCOMPARE(pdfInfoValue(pdf, "Title"), QStringLiteral("Aperçu avant impression"));  // pdfinfo trims
 
     // Every square shows the same image object, held once in the file.
-    const auto list = runTool("pdfimages", {"-list", pdf});
-    QVERIFY(list);
-    const QStringList lines = QString::fromUtf8(*list).split('\n', Qt::SkipEmptyParts).mid(2);
-    QCOMPARE(lines.size(), count);
+    const std::vector<std::string> lines = pdfImageList(pdf.toStdString());
+    QCOMPARE(int(lines.size()), count);
     QSet<QString> objects;
-    for (const QString& line : lines) {
-        const QStringList columns = line.simplified().split(' ');
+    for (const std::string& line : lines) {
+        const QStringList columns = QString::fromStdString(line).simplified().split(' ');
         QCOMPARE(QSize(columns[3].toInt(), columns[4].toInt()), embedded);
         objects.insert(columns[10]);
     }

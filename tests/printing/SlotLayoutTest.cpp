@@ -1,9 +1,9 @@
 // Where the slots put their pictures, in printer dots, on a canvas that only
 // records: a 600-dpi printer without unprintable margins and a 96-ppi screen.
-#include "imaging/Bitmap.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
 #include "printing/RecordingCanvas.h"
+#include "tests/support/TestPictures.h"
 
 #include <QTest>
 
@@ -12,15 +12,6 @@ using Op = RecordingCanvas::Op;
 Q_DECLARE_METATYPE(Rect)
 
 namespace {
-
-Picture pictureOf(int width, int height, QColor color = Qt::red)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    image.fill(color);
-    Picture picture;
-    picture.setGraphic(std::make_unique<Bitmap>(image));
-    return picture;
-}
 
 QString describe(const std::vector<RecordingCanvas::Entry>& entries)
 {
@@ -52,8 +43,6 @@ char* toString(const Rect& r)
 class SlotLayoutTest : public QObject {
     Q_OBJECT
 private slots:
-    void roundsHalvesToEven_data();
-    void roundsHalvesToEven();
     void conversions();
     void aspectFit_data();
     void aspectFit();
@@ -71,26 +60,6 @@ private slots:
     void uncentredNaturalSize();
     void autoSizeTakesThePictureSize();
 };
-
-void SlotLayoutTest::roundsHalvesToEven_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("2.5") << 2.5 << 2;
-    QTest::newRow("3.5") << 3.5 << 4;
-    QTest::newRow("0.5") << 0.5 << 0;
-    QTest::newRow("-2.5") << -2.5 << -2;
-    QTest::newRow("2.4999") << 2.4999 << 2;
-    QTest::newRow("2.5001") << 2.5001 << 3;
-    QTest::newRow("1356.24") << 1356.24 << 1356;
-}
-
-void SlotLayoutTest::roundsHalvesToEven()
-{
-    QFETCH(double, value);
-    QFETCH(int, expected);
-    QCOMPARE(roundHalfEven(value), expected);
-}
 
 void SlotLayoutTest::conversions()
 {
@@ -189,7 +158,7 @@ void SlotLayoutTest::firstSquare()
     QFETCH(QSize, picture);
     QFETCH(QString, expected);
     TPrintReportImagePlus report(96);
-    report.fillSlots(picture.isValid() ? pictureOf(picture.width(), picture.height()) : Picture(), 12);
+    report.fillSlots(picture.isValid() ? solidPicture(picture.width(), picture.height()) : Picture(), 12);
     RecordingCanvas canvas(600, 600);
     QVERIFY(canvas.entries().empty());
     report.printOn(canvas);
@@ -220,7 +189,7 @@ void SlotLayoutTest::singleSlot()
     QFETCH(QSize, picture);
     QFETCH(QString, expected);
     TPrintReportImage report(96);
-    const Picture source = picture.isValid() ? pictureOf(picture.width(), picture.height()) : Picture();
+    const Picture source = picture.isValid() ? solidPicture(picture.width(), picture.height()) : Picture();
     report.PrintImage1.setPicture(&source);
     RecordingCanvas canvas(600, 600);
     report.printOn(canvas);
@@ -238,8 +207,8 @@ void SlotLayoutTest::fillForEveryCount()
 {
     QFETCH(int, count);
     TPrintReportImagePlus report(96);
-    report.fillSlots(pictureOf(5, 5, Qt::green), 12);  // an earlier print
-    const Picture result = pictureOf(3000, 2000);
+    report.fillSlots(solidPicture(5, 5, Qt::green), 12);  // an earlier print
+    const Picture result = solidPicture(3000, 2000);
     report.fillSlots(result, count);
 
     for (int n = 1; n <= 12; ++n) {
@@ -282,12 +251,12 @@ void SlotLayoutTest::fillForEveryCount()
 void SlotLayoutTest::laterFillReplacesEarlier()
 {
     TPrintReportImagePlus report(96);
-    Picture source = pictureOf(300, 300);
+    Picture source = solidPicture(300, 300);
     report.fillSlots(source, 12);
     source.clear();  // the slots keep their own copies
     QVERIFY(report.PrintImageAdapter(12).Picture().hasGraphic());
 
-    report.fillSlots(pictureOf(10, 10), 3);
+    report.fillSlots(solidPicture(10, 10), 3);
     QCOMPARE(report.PrintImageAdapter(3).Picture().width(), 10);
     QVERIFY(!report.PrintImageAdapter(4).Picture().hasGraphic());
     QVERIFY(!report.PrintImageAdapter(12).Picture().hasGraphic());
@@ -311,7 +280,7 @@ void SlotLayoutTest::displayRect()
     QFETCH(Rect, expected);
     TPrintReportImagePlus report(96);
     TPrintImageAdapter& slot = report.PrintImageAdapter(1);
-    const Picture source = pictureOf(picture.width(), picture.height());
+    const Picture source = solidPicture(picture.width(), picture.height());
     slot.setPicture(&source);
     slot.setCenter(center);
     Rect rect{0, 0, 217, 217};
@@ -322,7 +291,7 @@ void SlotLayoutTest::displayRect()
 void SlotLayoutTest::uncentredNaturalSize()
 {
     TPrintReportImagePlus report(96);
-    report.fillSlots(pictureOf(200, 100), 1);
+    report.fillSlots(solidPicture(200, 100), 1);
     report.PrintImageAdapter(1).setCenter(false);
     RecordingCanvas canvas(600, 600);
     report.printOn(canvas);
@@ -336,13 +305,13 @@ void SlotLayoutTest::autoSizeTakesThePictureSize()
     TPrintReportImagePlus report(96);
     TPrintImageAdapter& slot = report.PrintImageAdapter(5);
     slot.setAutoSize(true);
-    const Picture source = pictureOf(300, 200);
+    const Picture source = solidPicture(300, 200);
     slot.setPicture(&source);
     QCOMPARE(QRect(slot.left(), slot.top(), slot.width(), slot.height()), QRect(250, 288, 300, 200));
     QCOMPARE(slot.Size().Width, 300 * 254.0L / 96);
     QVERIFY(slot.opaque());  // a bitmap that covers the whole slot
 
-    const Picture small = pictureOf(10, 10);
+    const Picture small = solidPicture(10, 10);
     slot.setAutoSize(false);
     slot.setPicture(&small);
     QCOMPARE(slot.width(), 300);

@@ -1,27 +1,24 @@
 #include "CliTestSupport.h"
 
-#include "tests/imaging/JpegOracles.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTest>
 
-CliRun runCli(const QStringList& arguments, const QString& folder, const QProcessEnvironment& environment,
+CliRun runCli(const QStringList& arguments, const QString& folder, const std::vector<std::string>& environment,
               const QString& program)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    CliRun run;
-    if (!process.waitForStarted() || !process.waitForFinished(600000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    std::string line = folder.isEmpty() ? std::string() : "cd " + shellQuoted(folder.toStdString()) + " && ";
+    line += "exec " + shellQuoted(program.toStdString());
+    for (const QString& argument : arguments)
+        line += " " + shellQuoted(argument.toStdString());
+    ToolOptions options;
+    options.environment = environment;
+    options.timeoutMs = 600000;
+    const ToolRun run = runShell(line, options);
+    return {run.exitCode, QByteArray::fromStdString(run.out), QByteArray::fromStdString(run.err)};
 }
 
 QImage writePictureFile(const QString& path, const QImage& pixels)
@@ -29,11 +26,11 @@ QImage writePictureFile(const QString& path, const QImage& pixels)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
         const QByteArray jpeg = oracle::run("cjpeg", {"-quality", "92"}, oracle::toPnm(pixels));
-        oracle::writeFile(path, jpeg);
+        writeFile(path, jpeg);
         return oracle::djpeg(jpeg);
     }
     const QString ppm = path + QStringLiteral(".source.ppm");
-    oracle::writeFile(ppm, oracle::toPnm(pixels));
+    writeFile(ppm, oracle::toPnm(pixels));
     if (suffix == QLatin1String("tga"))
         oracle::run("gm", {"convert", ppm, path});
     else
@@ -41,7 +38,7 @@ QImage writePictureFile(const QString& path, const QImage& pixels)
     QFile::remove(ppm);
     if (suffix == QLatin1String("gif"))
         return oracle::fromPnm(oracle::run("convert", {path, "-depth", "8", "ppm:-"}));
-    return oracle::asRgb888(pixels);
+    return pixels.convertToFormat(QImage::Format_RGB888);
 }
 
 QStringList entriesOf(const QString& folder)

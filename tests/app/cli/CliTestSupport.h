@@ -2,22 +2,23 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-// Runs corvelune-cli (or another build of it) and keeps what it said.
+#include <string>
+#include <vector>
+
+// What corvelune-cli (or another program run the same way) did.
 struct CliRun {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-// Runs the program in `folder` (the current one when empty) with the test's
-// environment, changed by `environment`.
+// Runs the program in `folder` (the current one when empty), with the test's
+// environment plus `environment` ("NAME=value").
 CliRun runCli(const QStringList& arguments, const QString& folder = {},
-              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-              const QString& program = QStringLiteral(CORVELUNE_CLI));
+              const std::vector<std::string>& environment = {}, const QString& program = QStringLiteral(CORVELUNE_CLI));
 
 // Writes a picture file of the pixels in the format its extension names, with
 // the tools of that format: cjpeg (quality 92) for JPEG, GraphicsMagick for

@@ -2,7 +2,9 @@
 // status of each outcome, with no display to be had.
 #include "CliTestSupport.h"
 
-#include "tests/imaging/JpegOracles.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,8 +27,8 @@ private:
 void CommandLineTest::initTestCase()
 {
     QVERIFY(folder_.isValid());
-    writePictureFile(folder_.filePath("good.png"), oracle::testPicture(30, 20));
-    oracle::writeFile(folder_.filePath("bad.png"), "not a picture");
+    writePictureFile(folder_.filePath("good.png"), testPicture(30, 20));
+    writeFile(folder_.filePath("bad.png"), "not a picture");
 }
 
 void CommandLineTest::helpInFrench_data()
@@ -108,11 +110,9 @@ void CommandLineTest::exitStatuses()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     // No display anywhere, and a platform asked for that would need one.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    const CliRun run = runCli(arguments, folder_.path(), environment);
+    const CliRun run = runCli(QStringList{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", CORVELUNE_CLI}
+                                  + arguments,
+                              folder_.path(), {}, "env");
     QCOMPARE(run.exitCode, status);
 }
 

@@ -2,7 +2,9 @@
 // "caption: value" line each, for the file as Ouvrir reads it.
 #include "CliTestSupport.h"
 
-#include "tests/imaging/JpegOracles.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +48,7 @@ void InfoCommandTest::linesOfTheInformationDialog()
     QFETCH(QSize, size);
     QFETCH(QString, format);
     const QString path = folder_.filePath("photos/" + name);
-    writePictureFile(path, oracle::testPicture(size.width(), size.height()));
+    writePictureFile(path, testPicture(size.width(), size.height()));
 
     // Relative to the folder it runs in, as a shell user gives it.
     const CliRun run = runCli({"info", "photos/" + name}, folder_.path());
@@ -67,7 +69,7 @@ void InfoCommandTest::linesOfTheInformationDialog()
 
 void InfoCommandTest::unreadableFileFails()
 {
-    oracle::writeFile(folder_.filePath("bad.bmp"), "BM");
+    writeFile(folder_.filePath("bad.bmp"), "BM");
     const CliRun run = runCli({"info", "bad.bmp"}, folder_.path());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());

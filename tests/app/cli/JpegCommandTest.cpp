@@ -3,7 +3,9 @@
 // goes on past its bad files.
 #include "CliTestSupport.h"
 
-#include "tests/imaging/JpegOracles.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,8 +68,8 @@ void JpegCommandTest::sameBytesAsCjpegOfTheOpenedPixels()
     QByteArray expected;
     if (source == QLatin1String("holes.png")) {
         // Fully transparent squares, so that blending cannot round.
-        QImage image = oracle::testPicture(90, 70, 3).convertToFormat(QImage::Format_ARGB32);
-        QImage onWhite = oracle::asRgb888(image);
+        QImage image = testPicture(90, 70, 3).convertToFormat(QImage::Format_ARGB32);
+        QImage onWhite = image.convertToFormat(QImage::Format_RGB888);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 if ((x / 10 + y / 10) % 2 == 0) {
@@ -77,12 +79,12 @@ void JpegCommandTest::sameBytesAsCjpegOfTheOpenedPixels()
         QVERIFY(image.save(path(source)));
         expected = oracle::cjpeg(onWhite, quality);
     } else {
-        expected = pictureFile(source, oracle::testPicture(321, 203, 7), quality);
+        expected = pictureFile(source, testPicture(321, 203, 7), quality);
     }
 
     const CliRun run = runCli(QStringList{"jpeg", "-o", "out"} + options + QStringList{source}, folder_->path());
     QCOMPARE(run.exitCode, 0);
-    const QByteArray written = oracle::readFile(path("out/" + QFileInfo(source).completeBaseName() + ".jpg"));
+    const QByteArray written = readFile(path("out/" + QFileInfo(source).completeBaseName() + ".jpg"));
     QVERIFY(!written.isEmpty());
     QVERIFY2(written == expected, "not the bytes of cjpeg -dct float -baseline");
 }
@@ -105,12 +107,12 @@ void JpegCommandTest::targetNamedAsEnregistrerProposes()
     QFETCH(QStringList, options);
     QFETCH(QString, target);
     QVERIFY(QDir(folder_->path()).mkpath("sub"));
-    const QByteArray expected = pictureFile(source, oracle::testPicture(20, 10));
+    const QByteArray expected = pictureFile(source, testPicture(20, 10));
     options.replaceInStrings("@", folder_->path());
 
     const CliRun run = runCli(QStringList{"jpeg"} + options + QStringList{source}, folder_->path());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(oracle::readFile(path(target)), expected);
+    QCOMPARE(readFile(path(target)), expected);
 }
 
 void JpegCommandTest::existingTargetNeedsForce_data()
@@ -125,19 +127,19 @@ void JpegCommandTest::existingTargetNeedsForce()
 {
     QFETCH(QString, source);
     QFETCH(QString, target);
-    const QByteArray expected = pictureFile(source, oracle::testPicture(40, 30));
+    const QByteArray expected = pictureFile(source, testPicture(40, 30));
     if (source != target)
-        oracle::writeFile(path(target), "old");
-    const QByteArray before = oracle::readFile(path(target));
+        writeFile(path(target), "old");
+    const QByteArray before = readFile(path(target));
 
     const CliRun refused = runCli({"jpeg", source}, folder_->path());
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains((source + " : Le fichier " + target + " existe déjà").toUtf8()), refused.err);
-    QCOMPARE(oracle::readFile(path(target)), before);
+    QCOMPARE(readFile(path(target)), before);
 
     const CliRun forced = runCli({"jpeg", "--force", source}, folder_->path());
     QCOMPARE(forced.exitCode, 0);
-    QCOMPARE(oracle::readFile(path(target)), expected);
+    QCOMPARE(readFile(path(target)), expected);
     QStringList entries{source, target, "out"};
     entries.removeDuplicates();
     entries.sort();
@@ -146,19 +148,19 @@ void JpegCommandTest::existingTargetNeedsForce()
 
 void JpegCommandTest::badFilesDoNotStopTheBatch()
 {
-    const QByteArray one = pictureFile("one.png", oracle::testPicture(30, 20, 1));
-    const QByteArray two = pictureFile("two.jpeg", oracle::testPicture(25, 35, 2));
-    oracle::writeFile(path("bad.png"), "not a picture");
-    oracle::writeFile(path("cut.jpeg"), oracle::readFile(path("two.jpeg")).left(40));
-    oracle::writeFile(path("x.foo"), "?");
+    const QByteArray one = pictureFile("one.png", testPicture(30, 20, 1));
+    const QByteArray two = pictureFile("two.jpeg", testPicture(25, 35, 2));
+    writeFile(path("bad.png"), "not a picture");
+    writeFile(path("cut.jpeg"), readFile(path("two.jpeg")).left(40));
+    writeFile(path("x.foo"), "?");
 
     const CliRun run = runCli({"jpeg", "-j", "3", "one.png", "bad.png", "missing.gif", "cut.jpeg", "two.jpeg", "x.foo"},
                               folder_->path());
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(oracle::readFile(path("one.jpg")), one);
-    QCOMPARE(oracle::readFile(path("two.jpg")), two);
+    QCOMPARE(readFile(path("one.jpg")), one);
+    QCOMPARE(readFile(path("two.jpg")), two);
     for (const char* line : {"bad.png : Image PNG incorrecte\n", "missing.gif : Impossible d'ouvrir le fichier missing.gif\n",
-                             "cut.jpeg : Erreur JPEG #", "x.foo : Extension de fichier image inconnue (.foo)\n"})
+                             "cut.jpeg : Image JPEG incorrecte", "x.foo : Extension de fichier image inconnue (.foo)\n"})
         QVERIFY2(run.err.contains(line), run.err);
     QVERIFY2(run.err.contains(" : 2 réussis, 4 en échec\n"), run.err);
     QVERIFY2(run.err.startsWith("6 fichiers en ") || run.err.contains("\n6 fichiers en "), run.err);
@@ -169,12 +171,12 @@ void JpegCommandTest::badFilesDoNotStopTheBatch()
 
 void JpegCommandTest::oneTargetForTwoSources()
 {
-    const QByteArray expected = pictureFile("a.png", oracle::testPicture(30, 20, 1));
-    writePictureFile(path("a.gif"), oracle::testPicture(30, 20, 2));
+    const QByteArray expected = pictureFile("a.png", testPicture(30, 20, 1));
+    writePictureFile(path("a.gif"), testPicture(30, 20, 2));
 
     const CliRun run = runCli({"jpeg", "-j", "2", "a.png", "a.gif", "a.png"}, folder_->path());
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(oracle::readFile(path("a.jpg")), expected);
+    QCOMPARE(readFile(path("a.jpg")), expected);
     QVERIFY2(run.err.contains("a.gif : Le fichier a.jpg est déjà la cible de a.png\n"), run.err);
     QVERIFY2(run.err.contains("a.png : Le fichier a.jpg est déjà la cible de a.png\n"), run.err);
     QVERIFY2(run.err.contains(" : 1 réussi, 2 en échec\n"), run.err);
@@ -187,7 +189,7 @@ void JpegCommandTest::parallelBatchWritesWhatOneJobWrites()
     QByteArray second;
     for (int i = 0; i < 16; ++i) {
         const QString name = QString("p%1.%2").arg(i).arg(kinds[i % kinds.size()]);
-        const QByteArray expected = pictureFile(name, oracle::testPicture(200 + i * 13, 150 + i * 7, unsigned(i)));
+        const QByteArray expected = pictureFile(name, testPicture(200 + i * 13, 150 + i * 7, unsigned(i)));
         if (i == 1)
             second = expected;
         files << name;
@@ -198,14 +200,14 @@ void JpegCommandTest::parallelBatchWritesWhatOneJobWrites()
     QCOMPARE(runCli(QStringList{"jpeg", "-j", "8", "-o", "many"} + files, folder_->path()).exitCode, 0);
     QCOMPARE(entriesOf(path("many")).size(), 16);
     for (const QString& name : entriesOf(path("one")))
-        QVERIFY2(oracle::readFile(path("many/" + name)) == oracle::readFile(path("one/" + name)), qPrintable(name));
-    QCOMPARE(oracle::readFile(path("many/p1.jpg")), second);
+        QVERIFY2(readFile(path("many/" + name)) == readFile(path("one/" + name)), qPrintable(name));
+    QCOMPARE(readFile(path("many/p1.jpg")), second);
 }
 
 void JpegCommandTest::progressOnlyOnATerminal()
 {
-    writePictureFile(path("a.png"), oracle::testPicture(30, 20, 1));
-    writePictureFile(path("b.png"), oracle::testPicture(30, 20, 2));
+    writePictureFile(path("a.png"), testPicture(30, 20, 1));
+    writePictureFile(path("b.png"), testPicture(30, 20, 2));
 
     const CliRun piped = runCli({"jpeg", "-j", "1", "a.png", "b.png"}, folder_->path());
     QCOMPARE(piped.exitCode, 0);
@@ -214,8 +216,7 @@ void JpegCommandTest::progressOnlyOnATerminal()
 
     // script(1) gives the program a terminal.
     const QString command = QString("'%1' jpeg --force -j 1 a.png b.png").arg(CORVELUNE_CLI);
-    const CliRun onTerminal = runCli({"-qec", command, "/dev/null"}, folder_->path(),
-                                     QProcessEnvironment::systemEnvironment(), "script");
+    const CliRun onTerminal = runCli({"-qec", command, "/dev/null"}, folder_->path(), {}, "script");
     QCOMPARE(onTerminal.exitCode, 0);
     for (const char* line : {"fichier 1 sur 2 : a.png, ", "fichier 2 sur 2 : b.png, ", "2 fichiers en "})
         QVERIFY2(onTerminal.out.contains(line), onTerminal.out);

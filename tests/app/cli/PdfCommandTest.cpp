@@ -6,7 +6,11 @@
 #include "app/PrincipalFormBis.h"
 #include "imaging/readers/OpenedPicture.h"
 #include "imaging/view/ImageAdapter.h"
-#include "tests/imaging/JpegOracles.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/QtTestChecks.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 #include "widgets/ExTrackBar.h"
 
 #include <QApplication>
@@ -47,7 +51,7 @@ QByteArray PdfCommandTest::windowExport(const QString& source, int quality, int 
 {
     TPrincipalFormBis window;
     Picture opened;
-    opened.setGraphic(openPictureFile(source.toStdString()));
+    opened.setGraphic(readAsOpened(source.toStdString()));
     window.Image1->setPicture(&opened);
     window.TrackBarCOMPRESS->setPosition(quality);
     window.Image20Click();
@@ -55,7 +59,7 @@ QByteArray PdfCommandTest::windowExport(const QString& source, int quality, int 
     window.exportPage.fillSlots(window.Image2->Picture(), copies);
     const QString path = folder_.filePath("window.pdf");
     window.exportPage.write(path.toStdString());
-    return oracle::readFile(path);
+    return readFile(path);
 }
 
 void PdfCommandTest::sameFileAsTheExportWindow_data()
@@ -77,42 +81,34 @@ void PdfCommandTest::sameFileAsTheExportWindow()
     QFETCH(int, quality);
     QFETCH(int, copies);
     const QImage opened = writePictureFile(folder_.filePath(source), source.endsWith(".png")
-                                                                         ? oracle::testPicture(200, 100, 5)
-                                                                         : oracle::testPicture(640, 480, 4));
+                                                                         ? testPicture(200, 100, 5)
+                                                                         : testPicture(640, 480, 4));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CORVELUNE_CLI_FIXED_TIME", kMomentText);
-    const CliRun run = runCli(QStringList{"pdf", source, "-o", "cli.pdf"} + options, folder_.path(), environment);
+    const CliRun run = runCli(QStringList{"pdf", source, "-o", "cli.pdf"} + options, folder_.path(),
+                              {std::string("CORVELUNE_CLI_FIXED_TIME=") + kMomentText});
     QCOMPARE(run.exitCode, 0);
     const QString pdf = folder_.filePath("cli.pdf");
-    const QByteArray written = oracle::readFile(pdf);
+    const QByteArray written = readFile(pdf);
     QVERIFY(written == windowExport(folder_.filePath(source), quality, copies));
     QVERIFY(written.contains("/CreationDate (D:20240131123456)"));
 
     // What the tools find: a sound file holding the copies of one JPEG
     // stream, the bytes of cjpeg of the opened pixels.
-    QCOMPARE(runCli({"--check", pdf}, {}, QProcessEnvironment::systemEnvironment(), "qpdf").exitCode, 0);
-    QTemporaryDir images;
-    QCOMPARE(runCli({"-j", pdf, images.filePath("image")}, {}, QProcessEnvironment::systemEnvironment(), "pdfimages")
-                 .exitCode,
-             0);
-    const QStringList extracted = QDir(images.path()).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(extracted.size(), copies);
     const QByteArray expected = oracle::cjpeg(opened, quality);
-    for (const QString& name : extracted)
-        QVERIFY2(oracle::readFile(images.filePath(name)) == expected, qPrintable(name));
+    QVERIFY_CHECK(checkPdfFile(pdf.toStdString(), std::vector<std::string>(copies, expected.toStdString())));
+    QCOMPARE(int(pdfImageList(pdf.toStdString()).size()), copies);
 }
 
 void PdfCommandTest::failedExportLeavesTheOldFile()
 {
-    oracle::writeFile(folder_.filePath("old.pdf"), "old");
-    oracle::writeFile(folder_.filePath("bad.png"), "not a picture");
+    writeFile(folder_.filePath("old.pdf"), "old");
+    writeFile(folder_.filePath("bad.png"), "not a picture");
     const CliRun unreadable = runCli({"pdf", "bad.png", "-o", "old.pdf"}, folder_.path());
     QCOMPARE(unreadable.exitCode, 1);
     QVERIFY2(unreadable.err.contains("bad.png : Image PNG incorrecte\n"), unreadable.err);
-    QCOMPARE(oracle::readFile(folder_.filePath("old.pdf")), QByteArray("old"));
+    QCOMPARE(readFile(folder_.filePath("old.pdf")), QByteArray("old"));
 
-    writePictureFile(folder_.filePath("good.png"), oracle::testPicture(20, 20));
+    writePictureFile(folder_.filePath("good.png"), testPicture(20, 20));
     const CliRun nowhere = runCli({"pdf", "good.png", "-o", "missing/out.pdf"}, folder_.path());
     QCOMPARE(nowhere.exitCode, 1);
     QVERIFY2(nowhere.err.contains("good.png : Impossible de créer le fichier missing/out.pdf\n"), nowhere.err);

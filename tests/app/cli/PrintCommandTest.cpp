@@ -3,8 +3,11 @@
 // the page that pdftoppm renders; without a printer, a failure.
 #include "CliTestSupport.h"
 
-#include "tests/imaging/JpegOracles.h"
-#include "tests/printing/PrintTestSupport.h"
+#include "tests/support/JpegOracles.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PrintedPages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -64,12 +67,12 @@ void PrintCommandTest::pageInAPdfFile()
 void PrintCommandTest::failedPrintLeavesTheOldFile()
 {
     QTemporaryDir folder;
-    oracle::writeFile(folder.filePath("old.pdf"), "old");
-    oracle::writeFile(folder.filePath("bad.gif"), "GIF89a");
+    writeFile(folder.filePath("old.pdf"), "old");
+    writeFile(folder.filePath("bad.gif"), "GIF89a");
     const CliRun run = runCli({"print", "--source", "bad.gif", "--pdf", "old.pdf"}, folder.path());
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("bad.gif : Image GIF incorrecte\n"), run.err);
-    QCOMPARE(oracle::readFile(folder.filePath("old.pdf")), QByteArray("old"));
+    QCOMPARE(readFile(folder.filePath("old.pdf")), QByteArray("old"));
     QCOMPARE(entriesOf(folder.path()), (QStringList{"bad.gif", "old.pdf"}));
 }
 
@@ -77,11 +80,10 @@ void PrintCommandTest::withoutPrinterTheFileFails()
 {
     // No scheduler to ask: no default printer.
     QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CUPS_SERVER", runtime.filePath("no-scheduler.sock"));
-    const CliRun run = runCli({"print", "-n", "2", "wide.png"}, folder_.path(), environment);
+    const CliRun run = runCli({"print", "-n", "2", "wide.png"}, folder_.path(),
+                              {"CUPS_SERVER=" + runtime.filePath("no-scheduler.sock").toStdString()});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("wide.png : Aucune imprimante par défaut : rien n'a été imprimé\n"), run.err);
+    QVERIFY2(run.err.contains("wide.png : Aucune imprimante par défaut n'est installée.\n"), run.err);
 }
 
 QTEST_GUILESS_MAIN(PrintCommandTest)

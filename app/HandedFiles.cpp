@@ -1,0 +1,23 @@
+#include "app/HandedFiles.h"
+
+#include "app/CommandGuard.h"
+#include "app/PrincipalForm.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+QString droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().isEmpty())
+        return {};
+    const QUrl first = data->urls().constFirst();
+    return first.isLocalFile() ? first.toLocalFile() : QString();
+}
+
+void openCommandLineFile(TPrincipalForm& form, const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return;
+    const QString file = arguments.at(1);
+    runCommand([&form, file]() { form.openHandedFile(file); });
+}

@@ -1,0 +1,15 @@
+// The HEIF and AVIF reader: pictures of at most 4 megapixels decoded whole, colour conversion included.
+#include "common/Errors.h"
+#include "imaging/fuzz/FuzzSupport.h"
+#include "imaging/readers/HeifPicture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        // Big pictures decode correctly but slowly under the sanitizers: keep each run short.
+        const QImage image = decodeHeifPicture(bytesOf(data, size), 4'000'000);
+        (void)image.width();
+    } catch (const Exception&) {
+    }
+    return 0;
+}
