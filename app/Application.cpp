@@ -2,6 +2,7 @@
 
 #include "app/AccessibleWindows.h"
 #include "app/CommandGuard.h"
+#include "imaging/FontSubstitutes.h"
 #include "widgets/SvgDrawings.h"
 
 #include <QApplication>
@@ -40,9 +41,7 @@ void setupApplication(QApplication& application)
     else
         delete translator;
 
-    // Metric-compatible stand-ins for the window fonts.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    substituteFonts();
 
     // Every window carries the program's icon.
     QApplication::setWindowIcon(svgIcon(QStringLiteral(":/desktop/corvelune.svg")));

@@ -1,6 +1,6 @@
 #include "app/ClipboardExchange.h"
 
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/metafile/Metafile.h"

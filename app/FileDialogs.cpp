@@ -181,5 +181,9 @@ bool runFileDialog(QWidget* owner, const FileDialogSettings& settings, FileDialo
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
     state.fileName = dialog->selectedFiles().constFirst();
+    // A long read, encode or export follows: the window is painted again
+    // first, so that the closed dialog does not stay on the screen meanwhile.
+    if (owner)
+        owner->window()->repaint();
     return true;
 }

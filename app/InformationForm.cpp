@@ -1,6 +1,6 @@
 #include "app/InformationForm.h"
 
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "app/FixedWindow.h"
 #include "imaging/view/ImageAdapter.h"
 
@@ -97,9 +97,9 @@ void TInformationForm::writeFacts(const FileFacts& facts)
     const auto describe = qScopeGuard([this]() { describeValues(); });
     LabelNOM->setText(fittedText(LabelNOM, facts.name, Qt::ElideLeft));
     LabelREPERTOIRE->setText(fittedText(LabelREPERTOIRE, facts.folder, Qt::ElideMiddle));
-    LabelHAUTEUR->setText(QString::number(facts.height) + QStringLiteral(" pixels"));
-    LabelLARGEUR->setText(QString::number(facts.width) + QStringLiteral(" pixels"));
-    LabelTAILLE->setText(QString::number(facts.size) + QStringLiteral(" octets"));
+    LabelHAUTEUR->setText(pixelCountText(facts.height));
+    LabelLARGEUR->setText(pixelCountText(facts.width));
+    LabelTAILLE->setText(byteCountText(facts.size));
     if (facts.formatName)
         LabelFORMAT->setText(*facts.formatName);
     LabelDATE->setText(dateLabelText(facts));

@@ -4,7 +4,7 @@
 #include "app/CommandIcons.h"
 #include "app/CommandShortcuts.h"
 #include "app/FixedWindow.h"
-#include "app/SaveProposal.h"
+#include "imaging/SaveProposal.h"
 #include "app/SliderStrip.h"
 #include "imaging/Rendering.h"
 #include "imaging/view/ImageAdapter.h"
@@ -145,6 +145,8 @@ void TPrincipalFormBis::Image20Click()
     BusyCursor busy;
     const TJPEGImage jpeg = jpegOnWhite(source, TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
+    // Busy until the pane shows the picture: its first drawing shrinks it.
+    Image2->repaint();
 }
 
 void TPrincipalFormBis::Image8Click()

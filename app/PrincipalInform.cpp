@@ -1,4 +1,4 @@
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "app/InformationForm.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"

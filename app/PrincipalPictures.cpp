@@ -2,12 +2,13 @@
 #include "app/PrincipalForm.h"
 
 #include "app/BusyCursor.h"
-#include "app/SaveProposal.h"
+#include "imaging/SaveProposal.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/FileReading.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
+#include "imaging/readers/OpenedPicture.h"
 #include "imaging/readers/PictureReaders.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/ExTrackBar.h"
@@ -41,25 +42,6 @@ FileDialogSettings pictureDialogSettings(FileDialogMode mode)
     return settings;
 }
 
-// After Ouvrir a JPEG file becomes a plain raster of its decoded pixels. A
-// file whose header read but whose pixels do not decode leaves the pane empty
-// without a word.
-void decodeIntoRaster(Picture& pane)
-{
-    if (!pane.hasGraphic() || pane.graphic()->kind() != GraphicKind::Jpeg)
-        return;
-    try {
-        TJPEGImage temporary;
-        temporary.assign(static_cast<const TJPEGImage&>(*pane.graphic()));
-        pane.setGraphic(Bitmap::fromGraphic(temporary));
-    } catch (const EInvalidGraphic&) {
-        pane.clear();
-    } catch (...) {
-        pane.clear();
-        throw;
-    }
-}
-
 } // namespace
 
 FileDialogSettings TPrincipalForm::openDialogJPGSettings()
@@ -88,8 +70,15 @@ void TPrincipalForm::openPictureFile(const QString& fileName)
     pane.clear();
     {
         BusyCursor busy;
-        pane.setGraphic(readPictureFile(fileName.toStdString()));
-        decodeIntoRaster(pane);
+        std::unique_ptr<Graphic> read = readPictureFile(fileName.toStdString());
+        try {
+            pane.setGraphic(asOpenedGraphic(std::move(read)));
+        } catch (const EInvalidGraphic&) {
+            // A JPEG file whose header read but whose pixels do not decode
+            // leaves the pane empty without a word.
+        }
+        // Busy until the pane shows the picture: its first drawing shrinks it.
+        Image1->repaint();
     }
     Image12Click();
 }
@@ -114,6 +103,7 @@ void TPrincipalForm::Image20Click()
     BusyCursor busy;
     const TJPEGImage jpeg = jpegOnWhite(Image1->Picture(), TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
+    Image2->repaint();
 }
 
 void TPrincipalForm::Image27Click()
@@ -128,6 +118,7 @@ void TPrincipalForm::Image27Click()
     BusyCursor busy;
     TJPEGImage jpeg = jpegOnWhite(Image1->Picture(), TrackBarCOMPRESS->position());
     Image2->Picture().assignGraphic(&jpeg);
+    Image2->repaint();
     // Encodes into the coded data that the result pane shares.
     jpeg.saveToFile(SaveDialog1.fileName.toStdString());
 }

@@ -5,13 +5,19 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/RasterLimits.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <sys/mman.h>
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -87,6 +93,39 @@ void adviseHugePages(QImage& image)
     if (last > first)
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
+
+// The raster's pages are made present by a helper thread running ahead of
+// the decoder, so that the decoding thread does not stop at each first
+// touch of fresh memory. Populating keeps the contents: the two never race.
+class PagesAhead {
+public:
+    explicit PagesAhead(QImage& image)
+    {
+        constexpr qsizetype kWorthIt = qsizetype(16) << 20;
+        if (image.sizeInBytes() < kWorthIt)
+            return;
+        char* const begin = reinterpret_cast<char*>(image.bits());
+        char* const end = begin + image.sizeInBytes();
+        helper_ = std::thread([begin, end] {
+            constexpr std::uintptr_t kPage = 4096;
+            constexpr std::size_t kChunk = std::size_t(8) << 20;
+            auto* at = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(begin) & ~(kPage - 1));
+            for (; at < end; at += kChunk)
+                if (::madvise(at, std::min<std::size_t>(kChunk, std::size_t(end - at)), MADV_POPULATE_WRITE) != 0)
+                    return;  // an older kernel: the decoder takes its page faults itself
+        });
+    }
+    ~PagesAhead()
+    {
+        if (helper_.joinable())
+            helper_.join();
+    }
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+
+private:
+    std::thread helper_;
+};
 
 // ---- Header ----------------------------------------------------------------
 
@@ -392,7 +431,11 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
     d.cmykRow = cmykRow.data();
     d.cmykConversion = cmykConversion.get();
 
-    const bool ok = guarded(d.err, decodeBodyStep, &d);
+    bool ok = false;
+    {
+        const PagesAhead pages(image);
+        ok = guarded(d.err, decodeBodyStep, &d);
+    }
     jpeg_destroy_decompress(&d.cinfo);
     if (!ok)
         raiseJpegError(d.err.pub.msg_code);

@@ -1,14 +1,17 @@
 #include "printing/DefaultPrinter.h"
 
 #include "common/Errors.h"
+#include "common/FileWriting.h"
 #include "printing/QtPrinterCanvas.h"
 #include "printing/Report.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <cups/cups.h>
 
@@ -84,8 +87,21 @@ void printOnDefaultPrinter(TReport& report)
 
 void printToPdfFile(TReport& report, const QString& fileName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printOnPrinter(report, printer);
+    // Qt writes the file as it prints: into a file of our own first, so
+    // that the target is replaced whole, by the rules of every file we write.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw EFCreateError("Impossible de créer le fichier " + fileName.toStdString());
+    const QString printed = scratch.filePath(QStringLiteral("page.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printOnPrinter(report, printer);
+    }
+    QFile file(printed);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFCreateError("Impossible de créer le fichier " + fileName.toStdString());
+    const QByteArray bytes = file.readAll();
+    writeFileAtomically(fileName.toStdString(), bytes.constData(), std::size_t(bytes.size()));
 }

@@ -11,7 +11,8 @@ class TReport;
 // not take the job, it fails with an EPrinter that says so.
 void printOnDefaultPrinter(TReport& report);
 
-// Prints the report's page into a PDF file instead (no printing system needed).
+// Prints the report's page into a PDF file instead (no printing system
+// needed), whole or not at all: a failure leaves an old file as it was.
 void printToPdfFile(TReport& report, const QString& fileName);
 
 // Applies the report's page and job settings to a printer and prints the

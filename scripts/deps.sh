@@ -20,7 +20,7 @@ TEST_PACKAGES=(
   dbus-x11 at-spi2-core python3-pyatspi
   desktop-file-utils appstream python3-pil
   libheif-examples webp libjxl-tools liblcms2-utils libgs-common
-  clang
+  clang img2pdf
 )
 
 packages=("${BUILD_PACKAGES[@]}")

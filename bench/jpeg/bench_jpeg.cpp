@@ -3,7 +3,7 @@
 // each the best of several runs measured in the same process run, and the
 // peak memory of open + Convertir + Enregistrer in rasters.
 #include "imaging/Bitmap.h"
-#include "imaging/readers/PictureReaders.h"
+#include "imaging/readers/OpenedPicture.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
@@ -72,10 +72,7 @@ void writePpm(const QString& path, const QImage& image)
 void openIntoPane(Picture& pane, const QString& path)
 {
     pane.clear();
-    pane.setGraphic(readPictureFile(path.toStdString()));
-    TJPEGImage temporary;
-    temporary.assign(static_cast<const TJPEGImage&>(*pane.graphic()));
-    pane.setGraphic(Bitmap::fromGraphic(temporary));
+    pane.setGraphic(readAsOpened(path.toStdString()));
 }
 
 // Convertir and Enregistrer's work on the panes.

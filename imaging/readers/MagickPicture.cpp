@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
+#include <mutex>
 
 namespace {
 
@@ -46,6 +47,11 @@ MagickDecodeFunction decoder()
 
 QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
 {
+    // One picture at a time: ImageMagick keeps process-wide state (resource
+    // counts, coder registry, exception handlers) that its coders do not all
+    // guard, and readers may run on several threads at a time.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> lock(oneAtATime);
     if (bytes.isEmpty())
         throwBadPicture();
     const MagickDecodeFunction decode = decoder();

@@ -9,5 +9,6 @@
 // number. Truevision pictures get their orientation applied. Gives RGB888, or
 // ARGB32 when the picture has an alpha channel; a file the coder rejects raises
 // EInvalidGraphic. The decoder and ImageMagick's libraries are loaded with the
-// first picture that needs them (imaging/readers/magick/), not at start.
+// first picture that needs them (imaging/readers/magick/), not at start. Safe to call
+// from several threads: pictures are decoded one at a time.
 QImage decodeWithMagick(const QByteArray& bytes, const char* coder);

@@ -32,7 +32,13 @@ QImage readWithQt(const QByteArray& bytes, const char* format, const std::string
     const QSize size = reader.size();
     if (size.isValid())
         checkRasterSize(size.width(), size.height(), 4);
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxRasterBytes >> 20));
+    // Set once: the limit is one for the whole process, and readers may run
+    // on several threads at a time.
+    static const bool limitSet = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(kMaxRasterBytes >> 20));
+        return true;
+    }();
+    (void)limitSet;
 
     QImage image;
     if (!reader.read(&image))

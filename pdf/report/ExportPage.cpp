@@ -3,6 +3,8 @@
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int kColumnLefts[3] = {20, 255, 490};
@@ -58,6 +60,15 @@ void ExportPage::fillSlots(const Picture& result, int count)
             picture.assignGraphic(graphic);
         }
     }
+}
+
+void ExportPage::fixTime(const PdfDateTime& moment)
+{
+    PReport1.setClock([moment] { return moment; });
+    const std::int64_t days = (std::int64_t(moment.year) * 12 + moment.month) * 31 + moment.day;
+    const auto base = static_cast<std::uint32_t>(((days * 24 + moment.hour) * 60 + moment.minute) * 60 + moment.second);
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        PRJpegImage(slot)->random().seed(base + static_cast<std::uint32_t>(slot));
 }
 
 void ExportPage::write(const std::string& fileName)

@@ -40,6 +40,13 @@ public:
     // printed encodes it once for all.
     void fillSlots(const Picture& result, int count);
 
+    // Dates and image names as if every export happened at one moment: the
+    // document's dates show it, and each slot's image-name numbers come from
+    // a generator seeded with it and the slot number (the local clock and a
+    // clock-seeded generator otherwise). Two pages fixed at the same moment
+    // write the same bytes for the same pictures.
+    void fixTime(const PdfDateTime& moment);
+
     // Writes the page as a one-page PDF file: FileName becomes the path, then
     // BeginDoc, Print with the page, EndDoc.
     void write(const std::string& fileName);

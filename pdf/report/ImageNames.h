@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -13,6 +14,8 @@ public:
     // A number from 0 to bound - 1.
     int Next(int bound);
     void setSource(std::function<int(int bound)> source) { source_ = std::move(source); }
+    // Starts the generator again from a seed of its own instead of the clock.
+    void seed(std::uint32_t value) { engine_.seed(value); }
 
 private:
     std::mt19937 engine_;

@@ -7,7 +7,7 @@
 #include "tests/support/TestPictures.h"
 
 #include "app/Application.h"
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "app/HelpComponent.h"
 #include "app/HelpViewer.h"
 #include "app/InformationForm.h"

@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/PrincipalFormBis.h"
-#include "app/SaveProposal.h"
+#include "imaging/SaveProposal.h"
 #include "app/WindowSet.h"
 #include "common/Errors.h"
 #include "imaging/JpegImage.h"

@@ -1,4 +1,4 @@
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "common/Errors.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/QtTestChecks.h"

@@ -2,7 +2,7 @@
 // with "…" (at the start for a name, in the middle for a folder) and its text
 // never reaches into the caption beside it; short values stand whole.
 #include "app/Application.h"
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "app/InformationForm.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The file dialog's preview and the information dialog read only regular
 // files: a named pipe, a device or a socket under a picture name neither
 // blocks them nor is read, within a budget that the test itself checks.
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 #include "app/PicturePreview.h"
 #include "common/Errors.h"
 #include "tests/support/SpecialFiles.h"

@@ -2,7 +2,7 @@
 // new extension; a picture that came from no file is proposed as "image".
 #include "app/Application.h"
 #include "app/PrincipalFormBis.h"
-#include "app/SaveProposal.h"
+#include "imaging/SaveProposal.h"
 #include "imaging/Bitmap.h"
 #include "imaging/view/ImageAdapter.h"
 #include "tests/support/ModalDialogs.h"

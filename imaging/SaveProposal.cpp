@@ -1,4 +1,4 @@
-#include "app/SaveProposal.h"
+#include "imaging/SaveProposal.h"
 
 QString proposedFolder(const QString& currentFileName)
 {

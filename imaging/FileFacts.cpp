@@ -1,4 +1,4 @@
-#include "app/FileFacts.h"
+#include "imaging/FileFacts.h"
 
 #include "common/Errors.h"
 #include "imaging/FileReading.h"
@@ -118,4 +118,27 @@ FileFacts fileFactsOf(const QString& fileName, const QSize& pictureSize)
     facts.size = FileSizeOf(fileName);
     facts.modified = lastWriteTime(fileName);
     return facts;
+}
+
+QString pixelCountText(int count)
+{
+    return QString::number(count) + QStringLiteral(" pixels");
+}
+
+QString byteCountText(qint64 size)
+{
+    return QString::number(size) + QStringLiteral(" octets");
+}
+
+std::vector<std::pair<QString, QString>> factLines(const FileFacts& facts)
+{
+    return {
+        {QStringLiteral("Nom"), facts.name},
+        {QStringLiteral("Répertoire"), facts.folder},
+        {QStringLiteral("Format"), facts.formatName.value_or(QString())},
+        {QStringLiteral("Date de modification"), dateLabelText(facts)},
+        {QStringLiteral("Largeur"), pixelCountText(facts.width)},
+        {QStringLiteral("Hauteur"), pixelCountText(facts.height)},
+        {QStringLiteral("Taille"), byteCountText(facts.size)},
+    };
 }

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // What the information dialog shows about the current file and the picture
 // in the source pane. The two can disagree (a picture pasted after a file was
@@ -46,3 +48,13 @@ QString shortDateText(const QDateTime& moment);
 // The date label of a set of facts; fails as FileModifiedDate does when the
 // file could not be opened.
 QString dateLabelText(const FileFacts& facts);
+
+// The width and height labels: the number, then " pixels".
+QString pixelCountText(int count);
+// The size label: the byte count without digit grouping, then " octets".
+QString byteCountText(qint64 size);
+
+// The dialog's seven rows from top to bottom, caption and value text; the
+// format's value is empty when no row of the extension table matches. Fails
+// as dateLabelText does.
+std::vector<std::pair<QString, QString>> factLines(const FileFacts& facts);

@@ -1,0 +1,64 @@
+// corvelune-cli: the pictures, exports, prints and facts of the windows, from
+// a shell and without a display.
+#include "app/cli/BatchRun.h"
+#include "app/cli/Commands.h"
+#include "app/cli/CommandLine.h"
+
+#include "imaging/FontSubstitutes.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+// Each failure is told once, in the program's words: Qt's warnings about the
+// same file would repeat it.
+void keepSeriousMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+int run(const CliRequest& request)
+{
+    switch (request.command) {
+    case CliCommand::Jpeg: return runJpegCommand(request) == 0 ? 0 : 1;
+    case CliCommand::Pdf: return runPdfCommand(request) == 0 ? 0 : 1;
+    case CliCommand::Print: return runPrintCommand(request) == 0 ? 0 : 1;
+    case CliCommand::Info: return runInfoCommand(request) == 0 ? 0 : 1;
+    case CliCommand::Help: break;
+    }
+    std::fputs(helpText(availableCores()).c_str(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    CliRequest request;
+    try {
+        request = parseCommandLine(arguments);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "corvelune-cli : %s\nEssayez « corvelune-cli --help ».\n", error.what());
+        return kUsageStatus;
+    }
+    if (request.command == CliCommand::Help)
+        return run(request);
+
+    // Drawing pictures and text needs a GUI application, never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(keepSeriousMessages);
+    QGuiApplication application(argc, argv);
+    substituteFonts();
+    try {
+        return run(request);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "corvelune-cli : %s\nEssayez « corvelune-cli --help ».\n", error.what());
+        return kUsageStatus;
+    }
+}

@@ -1,0 +1,51 @@
+// The window program's start as main() runs it, saying when its first window
+// was shown (real-time nanoseconds, which the caller compares with the moment
+// it started the program), then leaving.
+#include "app/Application.h"
+#include "app/PrincipalForm.h"
+#include "app/WindowSet.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <time.h>
+
+namespace {
+
+class FirstExposure : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window && window->isExposed() && !said_) {
+            said_ = true;
+            timespec now;
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("shown %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool said_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    setupApplication(application);
+    createWindowSet();
+    FirstExposure watch;
+    windows().PrincipalForm->winId();
+    windows().PrincipalForm->windowHandle()->installEventFilter(&watch);
+    windows().PrincipalForm->show();
+    const int result = application.exec();
+    destroyWindowSet();
+    return result;
+}

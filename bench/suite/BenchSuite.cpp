@@ -1,0 +1,341 @@
+// The side-by-side benchmark that bench/run builds and runs: each figure of
+// Corvelune against its peer, median of interleaved runs, printed as a ratio
+// with its target. Child modes measure the peak memory of one command in a
+// fresh process.
+#include "Measuring.h"
+#include "PhotoFiles.h"
+
+#include "imaging/JpegImage.h"
+#include "imaging/Picture.h"
+#include "imaging/Rendering.h"
+#include "imaging/readers/OpenedPicture.h"
+#include "pdf/report/ExportPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string cli;           // corvelune-cli of the release build
+    std::string oursStartup;   // the window program's start, shown and timed
+    std::string bareStartup;   // a bare Qt window, shown and timed
+    std::string work;          // folder for the photos and what is written
+    int runs = 5;
+    int batch = 48;
+    int cores = 1;
+    std::string only;  // a comma-separated list of groups (photos, batch, startup, memory); all when empty
+    bool wants(const std::string& group) const
+    {
+        return only.empty() || ("," + only + ",").find("," + group + ",") != std::string::npos;
+    }
+};
+
+struct Figure {
+    std::string name;
+    double ours = 0;
+    double peer = 0;
+    double target = 0;  // ratio at most this; 0 for none
+    std::string unit = "s";
+};
+
+std::vector<Figure> figures;
+
+void report(const Figure& figure)
+{
+    figures.push_back(figure);
+    const double ratio = figure.peer > 0 ? figure.ours / figure.peer : -1;
+    const char* verdict = figure.target <= 0 ? "" : (ratio >= 0 && ratio <= figure.target ? "ok" : "OVER");
+    char target[32] = "";
+    if (figure.target > 0)
+        std::snprintf(target, sizeof target, "<= %.3f", figure.target);
+    std::printf("%-62s %9.3f %-3s %9.3f %-3s %7.3f  %-9s %s\n", figure.name.c_str(), figure.ours,
+                figure.unit.c_str(), figure.peer, figure.unit.c_str(), ratio, target, verdict);
+    std::fflush(stdout);
+}
+
+// Runs ours and the peer one after the other, `runs` times, and keeps the medians.
+void interleaved(const std::string& name, int runs, double target, const std::function<double()>& ours,
+                 const std::function<double()>& peer)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(ours());
+        b.push_back(peer());
+    }
+    report({name, median(a), median(b), target});
+}
+
+double timed(const std::function<void()>& action)
+{
+    const double start = nowSeconds();
+    action();
+    return nowSeconds() - start;
+}
+
+std::string path(const Options& options, const std::string& name)
+{
+    return options.work + "/" + name;
+}
+
+// A photo as a JPEG file (cjpeg at 90, as cameras write them) and the PPM of
+// the pixels Ouvrir decodes from it (djpeg -dct float).
+void makePhoto(const Options& options, const std::string& name, int width, int height, unsigned seed)
+{
+    const std::string ppm = path(options, name + ".source.ppm");
+    writePpm(QString::fromStdString(ppm), photo(width, height, seed));
+    runTimed({"cjpeg", "-quality", "90", "-outfile", path(options, name + ".jpg"), ppm});
+    runTimed({"djpeg", "-dct", "float", "-outfile", path(options, name + ".ppm"), path(options, name + ".jpg")});
+    QFile::remove(QString::fromStdString(ppm));
+}
+
+// One Enregistrer of the source: rendered on white, handed to the result
+// pane, encoded and written whole.
+void enregistrer(const Picture& source, Picture& result, const std::string& target)
+{
+    TJPEGImage jpeg = jpegOnWhite(source, 80);
+    result.assignGraphic(&jpeg);
+    jpeg.saveToFile(target);
+}
+
+void photoFigures(const Options& options, const std::string& name, const char* label)
+{
+    const std::string jpg = path(options, name + ".jpg"), ppm = path(options, name + ".ppm");
+    const std::string out = path(options, name + "-out.jpg"), peerOut = path(options, name + "-peer.jpg");
+    const std::string lbl = label;
+
+    interleaved("Ouvrir " + lbl + " (in process) / djpeg -dct float", options.runs, 1.05,
+                [&] { return timed([&] { readAsOpened(jpg); }); },
+                [&] { return runTimed({"djpeg", "-dct", "float", "-outfile", "/dev/null", jpg}); });
+
+    Picture source, result;
+    source.setGraphic(readAsOpened(jpg));
+    interleaved("Enregistrer " + lbl + " (in process) / cjpeg -dct float -baseline", options.runs, 1.05,
+                [&] { return timed([&] { enregistrer(source, result, out); }); },
+                [&] {
+                    return runTimed({"cjpeg", "-dct", "float", "-baseline", "-quality", "80", "-outfile", peerOut,
+                                     ppm});
+                });
+
+    interleaved("open + save " + lbl + ": corvelune-cli jpeg / djpeg | cjpeg", options.runs, 0,
+                [&] { return runTimed({options.cli, "jpeg", "-j", "1", "--force", "-o", options.work + "/cli", jpg}); },
+                [&] {
+                    return runShellTimed("djpeg -dct float '" + jpg
+                                         + "' | cjpeg -dct float -baseline -quality 80 > '" + peerOut + "'");
+                });
+
+    // The export's writing phase: the JPEG data already encoded and shared,
+    // as in a second export of the same result picture.
+    {
+        Picture converted;
+        const TJPEGImage jpeg = jpegOnWhite(source, 80);
+        converted.assignGraphic(&jpeg);
+        ExportPage page;
+        page.fillSlots(converted, 12);
+        const std::string pdf = path(options, name + "-write.pdf");
+        page.write(pdf);
+        const std::string bytes = readFile(pdf);
+        interleaved("12-copy export " + lbl + ", writing phase / write + fdatasync", options.runs, 1.3,
+                    [&] { return timed([&] { page.write(pdf); }); },
+                    [&] { return timed([&] { writeAndSync(path(options, name + "-plain.bin"), bytes); }); });
+    }
+
+    std::string twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += " '" + peerOut + "'";
+    interleaved("12-copy export " + lbl + ": corvelune-cli pdf / djpeg | cjpeg + img2pdf", options.runs, 0.6,
+                [&] { return runTimed({options.cli, "pdf", "-n", "12", jpg, "-o", path(options, name + "-cli.pdf")}); },
+                [&] {
+                    return runShellTimed("djpeg -dct float '" + jpg + "' | cjpeg -dct float -baseline -quality 80 > '"
+                                         + peerOut + "' && img2pdf" + twelve + " -o '" + path(options, name + "-peer.pdf")
+                                         + "'");
+                });
+}
+
+void batchFigures(const Options& options)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < options.batch; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "batch/b%02d", i);
+        files.push_back(path(options, std::string(name) + ".jpg"));
+    }
+    auto cli = [&](int jobs, const std::string& folder) {
+        std::vector<std::string> command{options.cli, "jpeg", "-j", std::to_string(jobs), "--force", "-o", folder};
+        command.insert(command.end(), files.begin(), files.end());
+        return runTimed(command);
+    };
+    std::vector<std::string> mogrify{"mogrify", "-path", path(options, "batch-mogrify"), "-quality", "80"};
+    mogrify.insert(mogrify.end(), files.begin(), files.end());
+
+    std::vector<double> all, one, theirs;
+    for (int i = 0; i < options.runs; ++i) {
+        all.push_back(cli(options.cores, path(options, "batch-all")));
+        one.push_back(cli(1, path(options, "batch-one")));
+        theirs.push_back(runTimed(mogrify));
+    }
+    const std::string n = std::to_string(options.batch);
+    const int counted = std::min(options.cores, 8);
+    report({"batch of " + n + " (24 MP): -j " + std::to_string(options.cores) + " / -j 1", median(all), median(one),
+            1.0 / (0.7 * counted)});
+    report({"batch of " + n + " (24 MP): -j " + std::to_string(options.cores) + " / mogrify -quality 80", median(all),
+            median(theirs), 0.5});
+}
+
+// From the spawn to the moment the program says its first window was shown.
+double startupSeconds(const std::string& program)
+{
+    const long long spawned = realTimeNanoseconds();
+    const std::string said = runCaptured({program});
+    long long shown = 0;
+    if (std::sscanf(said.c_str(), "shown %lld", &shown) != 1)
+        return -1;
+    return double(shown - spawned) / 1e9;
+}
+
+void startupFigure(const Options& options)
+{
+    interleaved("start-up to the first shown window / bare Qt window", std::max(options.runs, 9), 1.2,
+                [&] { return startupSeconds(options.oursStartup); },
+                [&] { return startupSeconds(options.bareStartup); });
+}
+
+// The child's peak above its own size before the command, in rasters.
+double peakRasters(const Options& options, const char* mode, const std::string& name)
+{
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const std::string said = runCaptured({self, mode, path(options, name + ".jpg"), path(options, name + "-mem.out")});
+    double rasters = -1;
+    std::sscanf(said.c_str(), "%lf", &rasters);
+    return rasters;
+}
+
+void memoryFigures(const Options& options, const std::string& name, const char* label)
+{
+    for (const auto& [mode, what, target] :
+         {std::tuple{"--memory-save", "open + Convertir + Enregistrer", 1.3}, std::tuple{"--memory-export", "12-copy export", 1.4}}) {
+        std::vector<double> peaks;
+        for (int i = 0; i < options.runs; ++i)
+            peaks.push_back(peakRasters(options, mode, name));
+        report({std::string("peak memory, ") + what + " " + label + " / one raster", median(peaks), 1, target,
+                "r"});
+    }
+}
+
+// Child mode: one command in this fresh process; prints the peak resident
+// size it added, in rasters of the picture.
+int memoryChild(const std::string& mode, const std::string& jpg, const std::string& out)
+{
+    const long before = statusKb("VmRSS");
+    resetPeakMemory();
+    Picture source, result;
+    source.setGraphic(readAsOpened(jpg));
+    const double raster = double(source.width()) * source.height() * 3 / 1024.0;
+    // Convertir, then Enregistrer or the export of twelve copies.
+    const TJPEGImage converted = jpegOnWhite(source, 80);
+    result.assignGraphic(&converted);
+    if (mode == "--memory-save") {
+        enregistrer(source, result, out);
+    } else {
+        ExportPage page;
+        page.fillSlots(result, 12);
+        page.write(out);
+    }
+    std::printf("%.3f\n", double(statusKb("VmHWM") - before) / raster);
+    return 0;
+}
+
+double loadAverage()
+{
+    double load = -1;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && (args[0] == "--memory-save" || args[0] == "--memory-export"))
+        return memoryChild(args[0], args[1], args[2]);
+
+    Options options;
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        const std::string& key = args[i];
+        const std::string& value = args[i + 1];
+        if (key == "--cli")
+            options.cli = value;
+        else if (key == "--ours-startup")
+            options.oursStartup = value;
+        else if (key == "--bare-startup")
+            options.bareStartup = value;
+        else if (key == "--work")
+            options.work = value;
+        else if (key == "--runs")
+            options.runs = std::stoi(value);
+        else if (key == "--batch")
+            options.batch = std::stoi(value);
+        else if (key == "--cores")
+            options.cores = std::stoi(value);
+        else if (key == "--only")
+            options.only = value;
+    }
+    if (options.cli.empty() || options.work.empty()) {
+        std::fprintf(stderr, "bench_suite --cli CLI --ours-startup PROG --bare-startup PROG --work DIR [--runs N] "
+                             "[--batch N] [--cores N] [--only photos,batch,startup,memory]\n");
+        return 2;
+    }
+    for (const char* folder : {"", "/cli", "/batch", "/batch-all", "/batch-one", "/batch-mogrify"})
+        QDir().mkpath(QString::fromStdString(options.work + folder));
+
+    std::printf("making the photos (24 MP 6000 x 4000, 100 MP 12000 x 8334, %d batch photos of 24 MP)...\n",
+                options.batch);
+    std::fflush(stdout);
+    makePhoto(options, "p24", 6000, 4000, 1);
+    makePhoto(options, "p100", 12000, 8334, 2);
+    for (int i = 0; i < options.batch && options.wants("batch"); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "batch/b%02d", i);
+        makePhoto(options, name, 6000, 4000, unsigned(10 + i));
+        QFile::remove(QString::fromStdString(path(options, std::string(name) + ".ppm")));
+    }
+
+    std::printf("load average %.2f at the start; %d cores; medians of %d interleaved runs\n\n", loadAverage(),
+                options.cores, options.runs);
+    std::printf("%-62s %13s %13s %7s  %-9s\n", "figure (r: rasters of w x h x 3 bytes)", "ours", "peer", "ratio",
+                "target");
+    if (options.wants("photos")) {
+        photoFigures(options, "p24", "24 MP");
+        photoFigures(options, "p100", "100 MP");
+    }
+    if (options.wants("batch"))
+        batchFigures(options);
+    if (options.wants("startup") && !options.oursStartup.empty() && !options.bareStartup.empty())
+        startupFigure(options);
+    if (options.wants("memory")) {
+        memoryFigures(options, "p24", "24 MP");
+        memoryFigures(options, "p100", "100 MP");
+    }
+    std::printf("\nload average %.2f at the end\n", loadAverage());
+
+    int over = 0;
+    for (const Figure& figure : figures)
+        if (figure.target > 0 && !(figure.peer > 0 && figure.ours / figure.peer <= figure.target))
+            ++over;
+    std::printf("%d of the figures with a target are over it\n", over);
+    return 0;
+}

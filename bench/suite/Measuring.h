@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Clocks, child processes and memory for the side-by-side benchmark.
+
+// Seconds on the monotonic clock.
+double nowSeconds();
+// Nanoseconds on the real-time clock, which a child can read too.
+long long realTimeNanoseconds();
+
+// Runs a program (found on PATH) to its end, its output to /dev/null unless
+// `output` names a file; returns its wall time in seconds, or a negative
+// number when it failed.
+double runTimed(const std::vector<std::string>& command, const std::string& output = {});
+// Runs a program and returns what it printed, or nothing when it failed.
+std::string runCaptured(const std::vector<std::string>& command);
+// A shell command line, timed.
+double runShellTimed(const std::string& line);
+
+double median(std::vector<double> values);
+
+// Kilobytes from /proc/self/status ("VmRSS", "VmHWM").
+long statusKb(const char* key);
+// Starts counting the peak resident size again from the current size.
+void resetPeakMemory();
+
+// Writes bytes to a new file and syncs it: what a plain write of a file costs.
+void writeAndSync(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
