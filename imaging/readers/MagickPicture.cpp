@@ -37,6 +37,25 @@ QImage toQImage(Magick::Image& picture)
     return alpha ? image.convertToFormat(QImage::Format_ARGB32) : image;
 }
 
+// The picture's size from its header alone, the coder forced as for reading.
+QSize pingedSize(const Magick::Blob& blob, const char* coder)
+{
+    Magick::Image header;
+    header.quiet(true);
+    header.magick(coder);
+    header.fileName(std::string(coder) + ":");
+    header.ping(blob);
+    return QSize(int(header.columns()), int(header.rows()));
+}
+
+// ImageMagick refuses a picture over its own resource limits (the system's
+// policy caps the ones we set): such a file is too large, not incorrect.
+bool refusedForResources(const Magick::Exception& error)
+{
+    return dynamic_cast<const Magick::ErrorResourceLimit*>(&error)
+           || dynamic_cast<const Magick::WarningResourceLimit*>(&error);
+}
+
 } // namespace
 
 QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
@@ -44,8 +63,17 @@ QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
     initializeMagick();
     if (bytes.isEmpty())
         throwBadPicture();
+    Magick::Blob blob(bytes.constData(), std::size_t(bytes.size()));
+    // Refused before the pixels are read when over the memory limit in force;
+    // a header that ping cannot read is left to the reading itself.
+    QSize size;
     try {
-        Magick::Blob blob(bytes.constData(), std::size_t(bytes.size()));
+        size = pingedSize(blob, coder);
+    } catch (const Magick::Exception&) {
+    }
+    if (!size.isEmpty())
+        checkRasterDimensions(size.width(), size.height(), 4);
+    try {
         Magick::Image picture;
         picture.quiet(true);
         // A name of the form "CODER:" forces the coder whatever the bytes look like.
@@ -60,9 +88,9 @@ QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
             && space != Magick::TransparentColorspace && space != Magick::UndefinedColorspace)
             picture.colorSpace(Magick::sRGBColorspace);
         return toQImage(picture);
-    } catch (const Magick::Warning&) {
-        throwBadPicture();
-    } catch (const Magick::Exception&) {
+    } catch (const Magick::Exception& error) {
+        if (refusedForResources(error) && !size.isEmpty())
+            throwRasterTooLarge(size.width(), size.height());
         throwBadPicture();
     }
 }

@@ -2,17 +2,48 @@
 
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ColourTables.h"
 #include "imaging/FileReading.h"
 #include "imaging/Icon.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
+#include "imaging/readers/GifDecodingCost.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 namespace {
 
+// Qt's own allocation limit, raised or lowered to ours for one read and put
+// back afterwards: the program's other reads keep the limit they had.
+class QtAllocationLimit {
+public:
+    QtAllocationLimit() : previous_(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(static_cast<int>((rasterByteLimit() + (1 << 20) - 1) >> 20));
+    }
+    ~QtAllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+    QtAllocationLimit(const QtAllocationLimit&) = delete;
+    QtAllocationLimit& operator=(const QtAllocationLimit&) = delete;
+
+private:
+    int previous_;
+};
+
+// A picture over the memory limit is refused before its pixels are decoded,
+// measured in the format Qt will decode it into (16-bit PNG and TIFF files
+// take 8 bytes a pixel); a format Qt does not tell counts as 32 bits.
+void checkDecodedSize(const QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return;
+    const QImage::Format format = reader.imageFormat();
+    checkRasterFormat(size.width(), size.height(), format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format);
+}
+
 // Reads the pixels of a file held in memory with the Qt plugin of that format.
+// An indexed raster comes with a colour table that covers every index.
 QImage readWithQt(const QByteArray& bytes, const char* format, const std::string& invalidMessage)
 {
     QBuffer buffer;
@@ -21,17 +52,13 @@ QImage readWithQt(const QByteArray& bytes, const char* format, const std::string
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
+    checkDecodedSize(reader);
 
-    // Our own limit replaces Qt's default of 128 MB, so that large photos open.
-    const QSize size = reader.size();
-    if (size.isValid())
-        checkRasterSize(size.width(), size.height(), 4);
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxRasterBytes >> 20));
-
+    const QtAllocationLimit limit;
     QImage image;
     if (!reader.read(&image))
         throw EInvalidGraphic(invalidMessage);
-    return image;
+    return withCompleteColourTable(std::move(image));
 }
 
 } // namespace
@@ -49,6 +76,8 @@ std::unique_ptr<Graphic> readIconFile(const std::string& path)
 std::unique_ptr<Graphic> readGifFile(const std::string& path)
 {
     QByteArray bytes = readWholeFileBytes(path);
+    if (!gifDecodingCostFitsPicture(bytes))
+        throw EInvalidGraphic("Image GIF incorrecte");
     QImage image = readWithQt(bytes, "gif", "Image GIF incorrecte");
     return std::make_unique<RasterGraphic>(QStringLiteral("GIF"), std::move(image), std::move(bytes));
 }
