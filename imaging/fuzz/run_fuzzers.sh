@@ -10,7 +10,7 @@ export LSAN_OPTIONS=suppressions=$here/lsan.supp
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/xdg}
 mkdir -p -m700 "$XDG_RUNTIME_DIR"
 "$build/make_fuzz_seeds" "$work/seeds"
-for run in animator:pic wavefront:rla metafile:wmf metafile:emf jpeg:jpeg; do
+for run in animator:pic wavefront:rla metafile:wmf metafile:emf jpeg:jpeg qt_readers:qt; do
   target=${run%%:*}; seeds=${run##*:}
   mkdir -p "$work/corpus-$seeds" "$work/artifacts-$seeds"
   "$build/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=3072 -malloc_limit_mb=2200 -timeout=10 \

@@ -341,8 +341,11 @@ void MetafilePlayer::deleteObject(int slot)
 
 void MetafilePlayer::saveState()
 {
-    if (saved_.size() < kMaxSavedStates)
-        saved_.push_back(state_);
+    if (saved_.size() >= kMaxSavedStates)
+        return;
+    // A saved state keeps its clip combined, not the rectangles gathered for it.
+    charge(kElementCost * double(state_.clip.settle()));
+    saved_.push_back(state_);
 }
 
 void MetafilePlayer::restoreState(int level)
@@ -362,11 +365,22 @@ void MetafilePlayer::restoreState(int level)
     applyClip();
 }
 
+// The painter's clip follows the device context's only when something is
+// drawn: a run of clip records in between is combined once.
 void MetafilePlayer::applyClip()
 {
-    painter_.setTransform(base_);
-    charge(kElementCost * double(state_.clip.complexity()));
-    state_.clip.applyTo(painter_, destClip_);
+    clipChanged_ = true;
+}
+
+bool MetafilePlayer::prepareDrawing()
+{
+    if (clipChanged_) {
+        clipChanged_ = false;
+        charge(kElementCost * double(state_.clip.settle() + state_.clip.complexity()));
+        painter_.setTransform(base_);
+        state_.clip.applyTo(painter_, destClip_);
+    }
+    return work_ <= workBudget_;
 }
 
 void MetafilePlayer::clipWithRect(const QRectF& rect, int mode)
@@ -374,11 +388,14 @@ void MetafilePlayer::clipWithRect(const QRectF& rect, int mode)
     const QTransform toDest = logicalToDest();
     if (!finite(toDest))
         return;
-    charge(kElementCost * double(state_.clip.complexity()));
-    if (axisAligned(toDest))
-        state_.clip.combine(ClipArea::pixelsOf(toDest.mapRect(rect.normalized())), mode, everything_);
-    else
+    if (axisAligned(toDest)) {
+        const QRect pixels = ClipArea::pixelsOf(toDest.mapRect(rect.normalized()));
+        charge(kElementCost * double(mode == ClipArea::And ? state_.clip.intersect(pixels, everything_)
+                                                           : state_.clip.exclude(pixels, everything_)));
+    } else {
+        charge(kElementCost * double(state_.clip.complexity()));
         state_.clip.combine(toDest.map(rectPath(rect.normalized())), mode, everything_);
+    }
     applyClip();
 }
 
@@ -406,25 +423,10 @@ void MetafilePlayer::offsetClip(QPointF offset)
     const QTransform toDest = logicalToDest();
     if (!finite(toDest))
         return;
+    charge(kElementCost * double(state_.clip.complexity()));
     state_.clip.translate(toDest.map(offset) - toDest.map(QPointF(0, 0)));
     applyClip();
 }
-
-namespace {
-
-// The union of many rectangles, in halves: each rectangle takes part in a
-// logarithmic number of unions rather than in one per rectangle after it.
-QRegion unionOf(const std::vector<QRegion>& parts, std::size_t from, std::size_t to)
-{
-    if (to - from == 0)
-        return {};
-    if (to - from == 1)
-        return parts[from];
-    const std::size_t middle = from + (to - from) / 2;
-    return unionOf(parts, from, middle).united(unionOf(parts, middle, to));
-}
-
-} // namespace
 
 void MetafilePlayer::selectClipRects(const std::vector<QRectF>& rects, int mode)
 {
@@ -432,13 +434,13 @@ void MetafilePlayer::selectClipRects(const std::vector<QRectF>& rects, int mode)
         resetClip();
         return;
     }
-    charge(kElementCost * double(rects.size()) * 8);
     std::vector<QRegion> parts;
     parts.reserve(rects.size());
     for (const QRectF& r : rects)
-        parts.push_back(ClipArea::pixelsOf(deviceToDest_.mapRect(r.normalized())));
-    charge(kElementCost * double(state_.clip.complexity()));
-    state_.clip.combine(unionOf(parts, 0, parts.size()), mode, everything_);
+        parts.emplace_back(ClipArea::pixelsOf(deviceToDest_.mapRect(r.normalized())));
+    const QRegion area = ClipArea::unionOf(parts);
+    charge(kElementCost * double(state_.clip.complexity() + std::int64_t(rects.size()) + area.rectCount()));
+    state_.clip.combine(area, mode, everything_);
     applyClip();
 }
 
@@ -506,7 +508,7 @@ void MetafilePlayer::paintPath(const QPainterPath& path, const QTransform& toPai
                                const QPen* stroke)
 {
     const QTransform toDevice = toPainter * base_;
-    if (!finite(toDevice) || path.isEmpty())
+    if (!finite(toDevice) || path.isEmpty() || !prepareDrawing())
         return;
     const QRectF box = toDevice.mapRect(path.controlPointRect());
     double work = kElementCost * path.elementCount();
@@ -797,7 +799,7 @@ void MetafilePlayer::setPixel(QPointF p, std::uint32_t colorRef)
     if (!finite(toPainter))
         return;
     const QPointF at = toPainter.map(p);
-    if (!charge(kElementCost))
+    if (!prepareDrawing() || !charge(kElementCost))
         return;
     painter_.setTransform(base_);
     painter_.fillRect(QRectF(at, QSizeF(1, 1)), gdi::colour(colorRef));
@@ -871,7 +873,7 @@ void MetafilePlayer::text(QPointF p, const QString& text, const std::vector<doub
     if (pathOpen_)
         return;
     const QTransform toPainter = logicalToDest();
-    if (!finite(toPainter))
+    if (!finite(toPainter) || !prepareDrawing())
         return;
     const unsigned align = state_.textAlign;
     if (align & gdi::TA_UPDATECP)
@@ -1023,7 +1025,7 @@ void MetafilePlayer::bitmap(const QRectF& dest, const QImage& image, const QRect
         * QTransform::fromScale(dest.width() / source.width(), dest.height() / source.height())
         * QTransform::fromTranslate(dest.left(), dest.top());
     const QTransform toDevice = place * toPainter * base_;
-    if (!finite(toDevice) || !charge(visibleArea(toDevice.mapRect(source)) + kElementCost))
+    if (!finite(toDevice) || !prepareDrawing() || !charge(visibleArea(toDevice.mapRect(source)) + kElementCost))
         return;
     painter_.save();
     painter_.setTransform(place * toPainter * base_);

@@ -185,6 +185,8 @@ private:
     QTransform pageTransform() const;       // logical -> reference device (world included)
     QTransform logicalToDest() const;       // logical -> painter coordinates
     void applyClip();
+    // Brings the painter's clip up to date before drawing; false once the budget is spent.
+    bool prepareDrawing();
     void clipWithRect(const QRectF& rect, int mode);  // logical units
     void clipWithPath(const QPainterPath& path, int mode);  // destination units
     QPen effectivePen(const QTransform& logicalToDevice) const;
@@ -211,6 +213,7 @@ private:
     std::uint64_t records_ = 0;
     double work_ = 0;
     double workBudget_ = 0;
+    bool clipChanged_ = true;
     DrawingState state_;
     std::vector<DrawingState> saved_;
     std::vector<std::optional<GdiObject>> objects_;

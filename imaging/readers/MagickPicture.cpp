@@ -49,7 +49,16 @@ QSize pingedSize(const Magick::Blob& blob, const char* coder)
 }
 
 // ImageMagick refuses a picture over its own resource limits (the system's
-// policy caps the ones we set): such a file is too large, not incorrect.
+// policy caps the ones we set): such a file is too large, not incorrect. Its
+// sides and area are refused as an image error, so they are checked here
+// first; the pixel cache it cannot get is a resource error.
+bool overMagickLimits(QSize size)
+{
+    const auto width = Magick::MagickSizeType(size.width()), height = Magick::MagickSizeType(size.height());
+    return width > Magick::ResourceLimits::width() || height > Magick::ResourceLimits::height()
+           || width * height > Magick::ResourceLimits::area();
+}
+
 bool refusedForResources(const Magick::Exception& error)
 {
     return dynamic_cast<const Magick::ErrorResourceLimit*>(&error)
@@ -71,8 +80,11 @@ QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
         size = pingedSize(blob, coder);
     } catch (const Magick::Exception&) {
     }
-    if (!size.isEmpty())
+    if (!size.isEmpty()) {
         checkRasterDimensions(size.width(), size.height(), 4);
+        if (overMagickLimits(size))
+            throwRasterTooLarge(size.width(), size.height());
+    }
     try {
         Magick::Image picture;
         picture.quiet(true);
