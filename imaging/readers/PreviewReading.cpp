@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <sys/stat.h>
+
 namespace {
 
 QSize fittedSize(QSize size, int side)
@@ -54,6 +56,11 @@ QImage fittedImage(Graphic& graphic, QSize size, QSize fitted)
 
 std::optional<PreviewPicture> readPreview(const std::string& path, int side)
 {
+    // The reader holds the whole file in memory: a file bigger than the
+    // preview's memory is not glanced at.
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && status.st_size > kPreviewRasterBytes)
+        return std::nullopt;
     const RasterLimitScope limit(kPreviewRasterBytes);
     try {
         std::unique_ptr<Graphic> graphic = readPictureFile(path);

@@ -21,6 +21,7 @@ constexpr std::int64_t kPreviewRasterBytes = std::int64_t(128) << 20;
 // preview's own memory limit and the bounds of every reader and of metafile
 // playback, and fits its picture into a square of that side (never
 // enlarged). A JPEG file is decoded at the smallest scale that still fills
-// the square. Nothing when the file is no picture, one over the limit, or not
-// a regular file. The limits that other reads run under stay as they were.
+// the square. Nothing when the file is no picture, one over the limit, a file
+// bigger than the limit itself, or not a regular file. The limits that other
+// reads run under stay as they were.
 std::optional<PreviewPicture> readPreview(const std::string& path, int side);

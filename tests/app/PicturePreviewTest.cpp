@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("GIF bomb") << write("bomb.gif", hostile::gifBomb(100, 100, 1'000'000'000)) << "nothing";
         QTest::newRow("clip-rectangle flood") << write("clips.wmf", hostile::clipFloodMetafile(3000)) << "(100 x 100)";
         QTest::newRow("dashed ellipses") << write("ellipses.wmf", hostile::dashedEllipsesMetafile(16)) << "(100 x 100)";
+        // Sparse: 5 GB that cost nothing on disk, and that the preview never reads.
+        const QString huge = makeSizedFile(dir_.filePath("huge.bmp"), qint64(5) << 30);
+        QTest::newRow("file of 5 GB") << huge << "nothing";
     }
     void files()
     {
