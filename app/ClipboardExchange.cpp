@@ -3,6 +3,7 @@
 #include "imaging/FileFacts.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ColourTables.h"
 #include "imaging/metafile/Metafile.h"
 #include "imaging/Picture.h"
 #include "imaging/RasterGraphic.h"
@@ -83,7 +84,8 @@ void pastePicture(const QClipboard& clipboard, Picture& target)
     const QMimeData* data = clipboard.mimeData();
     if (!data || !data->hasImage())
         return;
-    QImage image = qvariant_cast<QImage>(data->imageData());
+    // Another program's bitmap may use indices past the end of its colour table.
+    QImage image = withCompleteColourTable(qvariant_cast<QImage>(data->imageData()));
     if (image.isNull())
         return;
     target.setGraphic(std::make_unique<Bitmap>(std::move(image)));

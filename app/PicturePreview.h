@@ -5,14 +5,15 @@
 class QLabel;
 
 // The picture preview beside a file dialog's list: the current file's picture
-// fitted into a small square, with its size in pixels under it. Large photos
-// are decoded at the preview's size only.
+// fitted into a small square, with its size in pixels under it. The file is
+// read by the reader of its extension under the preview's own limits, so that
+// no file, however large or hostile, holds the dialog up for long.
 class PicturePreview : public QWidget {
     Q_OBJECT
 public:
     explicit PicturePreview(QWidget* parent = nullptr);
 
-    // Shows the picture of that file, or nothing when it is not one Qt reads.
+    // Shows the picture of that file, or nothing when it is none.
     void showFile(const QString& path);
 
     static constexpr int kSide = 180;

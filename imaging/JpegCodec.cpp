@@ -177,11 +177,66 @@ void runHeaderReader(HeaderReader& r)
         raiseJpegError(r.err.pub.msg_code);
 }
 
+// ---- Scan limit ----------------------------------------------------------------
+
+// A progressive file may repeat its scans: every scan walks all the blocks of
+// its components again, so a small file of many scans would take minutes. A
+// real file walks each block in a handful of scans (libjpeg's own progression
+// in at most 6); more than 16 passes over the blocks, or more than 256 scans,
+// is no picture but a way to keep the decoder busy.
+constexpr int kMaxScans = 256;
+constexpr std::int64_t kMaxPassesOverBlocks = 16;
+constexpr std::int64_t kMinScanBlockBudget = std::int64_t(1) << 16;
+
+struct ScanLimit {
+    jpeg_progress_mgr pub;  // first, so that libjpeg's pointer is ours
+    int scan;
+    std::int64_t blocksScanned;
+    std::int64_t blockBudget;
+    bool exceeded;
+};
+
+std::int64_t blocksOf(const jpeg_component_info& component)
+{
+    return std::int64_t(component.width_in_blocks) * std::int64_t(component.height_in_blocks);
+}
+
+// libjpeg calls this between rows of every input pass, so a file over the
+// limit stops early in its first scan over it.
+void limitScans(j_common_ptr common)
+{
+    auto& limit = *reinterpret_cast<ScanLimit*>(common->progress);
+    auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number != limit.scan) {
+        limit.scan = cinfo->input_scan_number;
+        for (int i = 0; i < cinfo->comps_in_scan; ++i)
+            limit.blocksScanned += blocksOf(*cinfo->cur_comp_info[i]);
+    }
+    if (limit.scan > kMaxScans || limit.blocksScanned > limit.blockBudget) {
+        limit.exceeded = true;
+        ERREXIT(cinfo, JERR_NOT_COMPILED);
+    }
+}
+
+void startScanLimit(ScanLimit& limit, j_decompress_ptr cinfo)
+{
+    std::int64_t blocks = 0;
+    for (int i = 0; i < cinfo->num_components; ++i)
+        blocks += blocksOf(cinfo->comp_info[i]);
+    limit.pub.progress_monitor = limitScans;
+    limit.scan = 0;
+    limit.blocksScanned = 0;
+    limit.blockBudget = std::max(kMaxPassesOverBlocks * blocks, kMinScanBlockBudget);
+    limit.exceeded = false;
+    cinfo->progress = &limit.pub;
+}
+
 // ---- Decoding ----------------------------------------------------------------
 
 struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
+    ScanLimit scans;
     const std::uint8_t* data;
     std::size_t size;
     JpegDecodeOptions options;
@@ -229,6 +284,16 @@ void decodeHeaderStep(void* context)
         cinfo->desired_number_of_colors = 236;
     }
     jpeg_calc_output_dimensions(cinfo);
+    startScanLimit(d.scans, cinfo);
+}
+
+// The coefficients of a progressive file are held whole while it is read:
+// with the raster they count against the memory limit, and a file that would
+// pass it fails instead of asking libjpeg for more.
+void limitDecoderMemory(j_decompress_ptr cinfo, std::int64_t rasterBytes)
+{
+    const std::int64_t available = rasterByteLimit() - rasterBytes;
+    cinfo->mem->max_memory_to_use = long(available > 1 ? available : 1);
 }
 
 void decodeBodyStep(void* context)
@@ -361,6 +426,14 @@ void encodeStep(void* context)
     jpeg_finish_compress(cinfo);
 }
 
+// The file format stores sides of 16 bits, and libjpeg takes at most 65500.
+void checkJpegDimensions(int width, int height)
+{
+    if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+        throw EJPEG("Image trop grande pour le format JPEG (" + std::to_string(width) + " x "
+                    + std::to_string(height) + " pixels)");
+}
+
 } // namespace
 
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size)
@@ -425,6 +498,7 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
         jpeg_destroy_decompress(&d.cinfo);
         throw;
     }
+    limitDecoderMemory(&d.cinfo, image.sizeInBytes());
     adviseHugePages(image);
     d.bits = image.bits();
     d.stride = image.bytesPerLine();
@@ -437,6 +511,10 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
         ok = guarded(d.err, decodeBodyStep, &d);
     }
     jpeg_destroy_decompress(&d.cinfo);
+    if (!ok && d.scans.exceeded)
+        throw EJPEG(kBadJpegMessage);
+    if (!ok && d.err.pub.msg_code == JERR_NO_BACKING_STORE)
+        throwRasterTooLarge(width, height);
     if (!ok)
         raiseJpegError(d.err.pub.msg_code);
 
@@ -458,11 +536,14 @@ void encodeJpeg(const QImage& raster, const JpegEncodeOptions& options, std::vec
     out.clear();
     if (raster.isNull() || raster.width() <= 0 || raster.height() <= 0)
         return;
+    checkJpegDimensions(raster.width(), raster.height());
 
-    // libjpeg reads RGB888 rows as they lie; other formats are converted first.
+    // libjpeg reads RGB888 rows as they lie; other formats are converted
+    // first, into a copy that lives beside the raster.
     QImage converted;
     const QImage* rgb = &raster;
     if (raster.format() != QImage::Format_RGB888) {
+        checkRasterFormat(raster.width(), raster.height(), QImage::Format_RGB888, raster.sizeInBytes());
         converted = raster.convertToFormat(QImage::Format_RGB888);
         checkRasterAllocated(converted, raster.width(), raster.height());
         rgb = &converted;

@@ -2,32 +2,76 @@
 
 #include "common/Errors.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
 
-[[noreturn]] void tooLarge(std::int64_t width, std::int64_t height)
+thread_local std::int64_t currentLimit = kMaxRasterBytes;
+
+// Negative sides, and sides beyond 2^31 (whose products would overflow), are
+// no raster at all.
+void checkSides(std::int64_t width, std::int64_t height)
+{
+    if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX)
+        throwRasterTooLarge(width, height);
+}
+
+void checkBytes(std::int64_t width, std::int64_t height, std::int64_t bytes, std::int64_t bytesAlive)
+{
+    if (bytesAlive < 0 || bytes > currentLimit - bytesAlive)
+        throwRasterTooLarge(width, height);
+}
+
+} // namespace
+
+std::int64_t rasterByteLimit()
+{
+    return currentLimit;
+}
+
+RasterLimitScope::RasterLimitScope(std::int64_t bytes) : previous_(currentLimit)
+{
+    currentLimit = bytes < currentLimit ? bytes : currentLimit;
+}
+
+RasterLimitScope::~RasterLimitScope()
+{
+    currentLimit = previous_;
+}
+
+std::int64_t rasterBytes(std::int64_t width, std::int64_t height, QImage::Format format)
+{
+    const std::int64_t bits = QImage::toPixelFormat(format).bitsPerPixel();
+    return (width * bits + 31) / 32 * 4 * height;
+}
+
+[[noreturn]] void throwRasterTooLarge(std::int64_t width, std::int64_t height)
 {
     throw EOutOfMemory("Mémoire insuffisante pour une image de " + std::to_string(width) + " x "
                        + std::to_string(height) + " pixels");
 }
 
-} // namespace
-
-void checkRasterSize(std::int64_t width, std::int64_t height, int bytesPerPixel)
+void checkRasterSize(std::int64_t width, std::int64_t height, int bytesPerPixel, std::int64_t bytesAlive)
 {
-    if (width < 0 || height < 0 || width * height * bytesPerPixel > kMaxRasterBytes)
-        tooLarge(width, height);
+    checkSides(width, height);
+    checkBytes(width, height, width * height * bytesPerPixel, bytesAlive);
+}
+
+void checkRasterFormat(std::int64_t width, std::int64_t height, QImage::Format format, std::int64_t bytesAlive)
+{
+    checkSides(width, height);
+    checkBytes(width, height, rasterBytes(width, height, format), bytesAlive);
 }
 
 void checkPixelCount(std::int64_t width, std::int64_t height, std::int64_t maxPixels)
 {
     if (maxPixels >= 0 && width * height > maxPixels)
-        tooLarge(width, height);
+        throwRasterTooLarge(width, height);
 }
 
 void checkRasterAllocated(const QImage& image, int width, int height)
 {
     if (image.isNull() && width > 0 && height > 0)
-        tooLarge(width, height);
+        throwRasterTooLarge(width, height);
 }

@@ -18,6 +18,25 @@ bool isOpaqueBitmap(const Graphic& graphic)
     return image.format() == QImage::Format_RGB888;
 }
 
+// The bytes of the rasters a graphic holds, or will hold once drawn (a JPEG
+// picture decodes its raster on its first drawing): they stay alive beside
+// the rendered copy.
+std::int64_t rasterBytesHeld(const Graphic& graphic)
+{
+    switch (graphic.kind()) {
+    case GraphicKind::Bitmap:
+    case GraphicKind::Icon:
+    case GraphicKind::Raster: return graphic.toImage().sizeInBytes();
+    case GraphicKind::Jpeg: {
+        const auto& jpeg = static_cast<const TJPEGImage&>(graphic);
+        return jpeg.hasRaster() ? jpeg.toImage().sizeInBytes()
+                                : rasterBytes(jpeg.width(), jpeg.height(), QImage::Format_RGB888);
+    }
+    case GraphicKind::Metafile: break;
+    }
+    return 0;
+}
+
 } // namespace
 
 QImage renderOnWhite(const Picture& picture)
@@ -32,14 +51,23 @@ QImage renderOnWhite(const Picture& picture)
     const int height = picture.height();
     if (width <= 0 || height <= 0)
         return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB888);
-    checkRasterSize(width, height, 3);
-    QImage raster(width, height, QImage::Format_RGB888);
+    // A drawing is played onto a 32-bit raster, on which the raster engine
+    // draws lines and shapes many times faster, and converted afterwards.
+    const bool drawing = graphic->kind() == GraphicKind::Metafile;
+    const QImage::Format format = drawing ? QImage::Format_RGB32 : QImage::Format_RGB888;
+    checkRasterFormat(width, height, format, rasterBytesHeld(*graphic));
+    QImage raster(width, height, format);
     checkRasterAllocated(raster, width, height);
     raster.fill(Qt::white);
     QPainter painter(&raster);
     graphic->draw(painter, QRect(0, 0, width, height));
     painter.end();
-    return raster;
+    if (!drawing)
+        return raster;
+    checkRasterFormat(width, height, QImage::Format_RGB888, raster.sizeInBytes());
+    QImage converted = raster.convertToFormat(QImage::Format_RGB888);
+    checkRasterAllocated(converted, width, height);
+    return converted;
 }
 
 TJPEGImage jpegOnWhite(const Picture& picture, int quality)

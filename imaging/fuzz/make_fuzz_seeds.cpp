@@ -1,7 +1,7 @@
 // Writes small seed files for the fuzzers into the folder given as argument:
-// pic/, rla/, wmf/, emf/, jpeg/, heif/, colour/, truevision/ and png/ (the
+// pic/, rla/, wmf/, emf/, jpeg/, heif/, colour/, truevision/, png/ (the
 // pictures from which run_fuzzers.sh makes the WebP, JPEG XL and icon seeds
-// with the Debian tools).
+// with the Debian tools) and qt/ (a byte picking the extension, then the file).
 #include "fixtures/ColourProfiles.h"
 #include "fixtures/HeifWriter.h"
 #include "fixtures/SampleMetafiles.h"
@@ -178,6 +178,32 @@ int main(int argc, char** argv)
         save(root + "/jpeg", name, bytes);
     };
     jpeg("colour.jpg", gradient(24, 16, false).convertToFormat(QImage::Format_RGB888), false, 75);
+
+    // The order of the extensions is the fuzzer's.
+    auto qtSeed = [&](const QString& name, int extension, const QByteArray& bytes) {
+        save(root + "/qt", name, QByteArray(1, char(extension)) + bytes);
+    };
+    auto written = [](const QImage& image, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, format).write(image);
+        return bytes;
+    };
+    const QImage small = gradient(13, 7, true);
+    qtSeed("rgb.bmp", 0, written(small.convertToFormat(QImage::Format_RGB888), "bmp"));
+    qtSeed("indexed.dib", 1, written(small.convertToFormat(QImage::Format_Indexed8), "bmp"));
+    qtSeed("short-table.bmp", 0, shortColourTableBitmap(9, 5, {qRgb(10, 200, 30), qRgb(250, 0, 0)}));
+    qtSeed("icon.ico", 3, written(gradient(16, 16, true), "ico"));
+    qtSeed("alpha.png", 5, written(small, "png"));
+    qtSeed("indexed.png", 5, written(small.convertToFormat(QImage::Format_Indexed8), "png"));
+    qtSeed("grey.tif", 6, written(small.convertToFormat(QImage::Format_Grayscale8), "tiff"));
+    qtSeed("rgb.ppm", 7, written(small.convertToFormat(QImage::Format_RGB888), "ppm"));
+    qtSeed("grey.pgm", 8, written(small.convertToFormat(QImage::Format_Grayscale8), "pgm"));
+    qtSeed("mono.pbm", 9, written(small.convertToFormat(QImage::Format_Mono), "pbm"));
+    // A GIF of 3 x 2 pixels in two colours (made once by ImageMagick): Qt writes none.
+    qtSeed("small.gif", 4, QByteArray::fromHex("47494638396103000200f00000ff00000000ff21f904000000"
+                                                 "00002c0000000003000200000203848305003b"));
     jpeg("progressive.jpg", gradient(17, 9, false).convertToFormat(QImage::Format_RGB888), true, 50);
     jpeg("grey.jpg", gradient(8, 8, false).convertToFormat(QImage::Format_Grayscale8), false, 90);
 

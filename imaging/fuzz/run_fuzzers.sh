@@ -35,7 +35,7 @@ convert "$seeds/png/photo.png" -colorspace CMYK -quality 80 "$seeds/jpeg/cmyk.jp
 runs=("$@")
 if [[ ${#runs[@]} -eq 0 ]]; then
   runs=(animator:pic wavefront:rla metafile:wmf metafile:emf jpeg:jpeg heif:heif webp:webp jxl:jxl
-        colour:colour truevision:truevision icon:icon)
+        colour:colour truevision:truevision icon:icon qt_readers:qt)
 fi
 for run in "${runs[@]}"; do
   while [[ $(jobs -rp | wc -l) -ge $jobs ]]; do wait -n || true; done

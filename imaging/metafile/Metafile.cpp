@@ -33,13 +33,15 @@ void Metafile::draw(QPainter& painter, const QRect& dest) const
 
 QImage Metafile::toImage() const
 {
+    checkRasterSize(width(), height(), 4);
     QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
+    checkRasterAllocated(image, width(), height());
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         draw(painter, image.rect());
     }
-    return image.convertToFormat(QImage::Format_ARGB32);
+    // In place: no second raster beside the first.
+    image.convertTo(QImage::Format_ARGB32);
+    return image;
 }

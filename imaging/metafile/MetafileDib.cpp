@@ -1,11 +1,14 @@
 #include "imaging/metafile/MetafileDib.h"
 
 #include "imaging/ByteCursor.h"
+#include "imaging/ColourTables.h"
 #include "imaging/ReaderErrors.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+
+#include <optional>
 
 namespace {
 
@@ -13,9 +16,8 @@ constexpr std::size_t kFileHeaderSize = 14;
 // A bitmap inside a drawing has no business being bigger than this.
 constexpr std::uint64_t kMaxDibPixels = std::uint64_t(1) << 26;
 
-// Qt's BMP reader does the decoding: the bitmap gets the file header that a
-// .bmp file would carry in front of it.
-QImage decodeAsBmpFile(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize)
+// The size of a bitmap from its info header; nothing when malformed or too big.
+std::optional<QSize> dibSize(const std::uint8_t* info, std::size_t infoSize)
 {
     ByteCursor in(info, infoSize);
     auto headerSize = in.u32le();
@@ -33,6 +35,16 @@ QImage decodeAsBmpFile(const std::uint8_t* info, std::size_t infoSize, const std
         height = *h < 0 ? -std::int64_t(*h) : *h;
     }
     if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxDibPixels)
+        return {};
+    return QSize(int(width), int(height));
+}
+
+// Qt's BMP reader does the decoding: the bitmap gets the file header that a
+// .bmp file would carry in front of it. An indexed bitmap comes with a colour
+// table that covers every index.
+QImage decodeAsBmpFile(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize)
+{
+    if (!dibSize(info, infoSize))
         return {};
 
     const std::size_t total = kFileHeaderSize + infoSize + bitsSize;
@@ -58,7 +70,7 @@ QImage decodeAsBmpFile(const std::uint8_t* info, std::size_t infoSize, const std
     QImage image;
     if (!reader.read(&image))
         return {};
-    return image;
+    return withCompleteColourTable(std::move(image));
 }
 
 } // namespace
@@ -107,6 +119,12 @@ QImage decodePackedDib(const std::uint8_t* dib, std::size_t size)
     if (infoSize > size)
         return {};
     return decodeAsBmpFile(dib, infoSize, dib + infoSize, size - infoSize);
+}
+
+std::uint64_t dibPixels(const std::uint8_t* info, std::size_t infoSize)
+{
+    const std::optional<QSize> size = info ? dibSize(info, infoSize) : std::nullopt;
+    return size ? std::uint64_t(size->width()) * std::uint64_t(size->height()) : 0;
 }
 
 bool dibBottomUp(const std::uint8_t* info, std::size_t infoSize)

@@ -14,6 +14,10 @@ QImage decodeMetafileDib(const std::uint8_t* info, std::size_t infoSize, const s
 // in one block.
 QImage decodePackedDib(const std::uint8_t* dib, std::size_t size);
 
+// The pixels of a bitmap with this info header (or packed bitmap), from its
+// header alone: what decoding it costs. 0 when the header is malformed.
+std::uint64_t dibPixels(const std::uint8_t* info, std::size_t infoSize);
+
 // Whether the rows of a bitmap with this info header run from the bottom up
 // (the usual order; a negative height means top-down).
 bool dibBottomUp(const std::uint8_t* info, std::size_t infoSize);

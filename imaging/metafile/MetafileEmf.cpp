@@ -146,13 +146,14 @@ GdiObject fontObject(const EmfRecord& r)
     return object;
 }
 
-QImage bitmapOf(const EmfRecord& r, std::size_t infoAt)
+// A bitmap of the record, when the playback's budget pays for its decoding.
+QImage bitmapOf(MetafilePlayer& player, const EmfRecord& r, std::size_t infoAt)
 {
     // offBmi, cbBmi, offBits, cbBits
     const std::uint32_t offInfo = r.u32(infoAt), infoSize = r.u32(infoAt + 4);
     const std::uint32_t offBits = r.u32(infoAt + 8), bitsSize = r.u32(infoAt + 12);
     const std::uint8_t* info = r.block(offInfo, infoSize);
-    if (!info)
+    if (!info || !player.affordBitmap(dibPixels(info, infoSize)))
         return {};
     return decodeMetafileDib(info, infoSize, r.block(offBits, bitsSize), bitsSize);
 }
@@ -261,7 +262,7 @@ void playRecord(MetafilePlayer& player, const EmfRecord& r)
         player.createObject(int(r.u32(8)), gdi::brush(r.u32(12), r.u32(16), r.u32(20)));
         break;
     case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH:
-        player.createObject(int(r.u32(8)), gdi::patternBrush(bitmapOf(r, 16)));
+        player.createObject(int(r.u32(8)), gdi::patternBrush(bitmapOf(player, r, 16)));
         break;
     case EMR_EXTCREATEFONTINDIRECTW: player.createObject(int(r.u32(8)), fontObject(r)); break;
     case EMR_CREATEPALETTE: player.createObject(int(r.u32(8)), GdiObject{}); break;
@@ -322,7 +323,7 @@ void playRecord(MetafilePlayer& player, const EmfRecord& r)
     case EMR_BITBLT: case EMR_STRETCHBLT: case EMR_ALPHABLEND: {
         const QRectF dest(r.d(24), r.d(28), r.d(32), r.d(36));
         const std::uint32_t rop = r.type == EMR_ALPHABLEND ? gdi::SRCCOPY : r.u32(40);
-        const QImage image = bitmapOf(r, 84);
+        const QImage image = bitmapOf(player, r, 84);
         if (image.isNull()) {
             player.patternFill(dest, rop);
             break;
@@ -332,7 +333,7 @@ void playRecord(MetafilePlayer& player, const EmfRecord& r)
         break;
     }
     case EMR_STRETCHDIBITS: {
-        const QImage image = bitmapOf(r, 48);
+        const QImage image = bitmapOf(player, r, 48);
         QRectF src(r.d(32), r.d(36), r.d(40), r.d(44));
         if (!image.isNull() && bottomUpAt(r, 48))
             src.moveTop(image.height() - src.top() - src.height());
@@ -340,7 +341,7 @@ void playRecord(MetafilePlayer& player, const EmfRecord& r)
         break;
     }
     case EMR_SETDIBITSTODEVICE: {
-        const QImage image = bitmapOf(r, 48);
+        const QImage image = bitmapOf(player, r, 48);
         QRectF src(r.d(32), r.d(36), r.d(40), r.d(44));
         if (!image.isNull() && bottomUpAt(r, 48))
             src.moveTop(image.height() - src.top() - src.height());
@@ -411,6 +412,8 @@ MetafileLayout layoutEnhancedMetafile(const QByteArray& bytes)
 void playEnhancedMetafile(const QByteArray& bytes, const MetafileLayout&, MetafilePlayer& player)
 {
     walkRecords(bytes, [&](const EmfRecord& record) {
+        if (!player.nextRecord())
+            return false;
         playRecord(player, record);
         return true;
     });

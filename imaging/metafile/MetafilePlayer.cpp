@@ -1,7 +1,11 @@
 #include "imaging/metafile/MetafilePlayer.h"
 
+#include "imaging/metafile/DeviceClipping.h"
+
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +14,25 @@ namespace {
 
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr double kPi = 3.14159265358979323846;
+
+// The budget of one playback: records, and work in device pixels. Work is
+// allowed 32 times the visible area (at least 16 megapixels): a drawing that
+// covers its picture 32 times over is far beyond any real one, and the budget
+// is spent in well under a second on the largest pictures.
+constexpr std::uint64_t kMaxRecords = std::uint64_t(1) << 20;
+constexpr double kWorkPerVisiblePixel = 32;
+constexpr double kMinWork = double(1 << 24);
+// Costs in pixels filled, measured on the raster engine: handling one element
+// of a path or one rectangle of a clip region; one pixel of an antialiased
+// line, solid or dashed; one point of a large outline cut down (with its join).
+constexpr double kElementCost = 16;
+constexpr double kLinePixelCost = 48;
+constexpr double kDashPixelCost = 256;
+constexpr double kOutlinePointCost = 2048;
+// A shape reaching this far past the visible area (in its own sizes, plus a
+// margin) is cut down to it before it is drawn.
+constexpr double kLargeFactor = 4;
+constexpr double kLargeMargin = 4096;
 
 bool finite(const QTransform& t)
 {
@@ -27,6 +50,39 @@ QPainterPath rectPath(const QRectF& rect)
     QPainterPath path;
     path.addRect(rect);
     return path;
+}
+
+bool axisAligned(const QTransform& t)
+{
+    return t.type() <= QTransform::TxScale;
+}
+
+// The length of the path's control polygon through the transform: at least
+// the length of the path itself.
+double deviceLength(const QPainterPath& path, const QTransform& toDevice)
+{
+    double length = 0;
+    QPointF previous;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p = toDevice.map(QPointF(e.x, e.y));
+        if (!e.isMoveTo())
+            length += QLineF(previous, p).length();
+        previous = p;
+    }
+    return length;
+}
+
+// How far a stroke of this pen reaches from its line, in device pixels.
+double strokeReach(const QPen& pen, double deviceWidth)
+{
+    const double width = pen.isCosmetic() ? std::max(pen.widthF(), 1.0) : deviceWidth;
+    return width / 2 * std::max(pen.miterLimit(), 2.0) + 2;
+}
+
+QRectF around(const QRectF& rect, double reach)
+{
+    return rect.adjusted(-reach, -reach, reach, reach);
 }
 
 } // namespace
@@ -124,6 +180,13 @@ MetafilePlayer::MetafilePlayer(QPainter& painter, const QRectF& frame, const QRe
     destClip_ = rectPath(QRectF(dest));
     if (painter_.hasClipping())
         destClip_ = destClip_.intersected(painter_.clipPath());
+    everything_ = destClip_.boundingRect().toAlignedRect();
+    visible_ = base_.mapRect(destClip_.boundingRect());
+    const QPaintDevice* device = painter_.device();
+    if (device && device->width() > 0 && device->height() > 0)
+        visible_ = visible_.intersected(QRectF(0, 0, device->width(), device->height()));
+    workBudget_ = std::max(kWorkPerVisiblePixel * std::max(visible_.width(), 0.0) * std::max(visible_.height(), 0.0),
+                           kMinWork);
 
     const double fw = frame.width() != 0 ? frame.width() : 1;
     const double fh = frame.height() != 0 ? frame.height() : 1;
@@ -142,6 +205,32 @@ MetafilePlayer::MetafilePlayer(QPainter& painter, const QRectF& frame, const QRe
 MetafilePlayer::~MetafilePlayer()
 {
     painter_.restore();
+}
+
+// ---- budget -----------------------------------------------------------------
+
+bool MetafilePlayer::nextRecord()
+{
+    return ++records_ <= kMaxRecords && work_ <= workBudget_;
+}
+
+bool MetafilePlayer::charge(double work)
+{
+    if (!(work >= 0))
+        work = workBudget_;
+    work_ += work;
+    return work_ <= workBudget_;
+}
+
+bool MetafilePlayer::affordBitmap(std::uint64_t pixels)
+{
+    return charge(double(pixels));
+}
+
+double MetafilePlayer::visibleArea(const QRectF& deviceRect) const
+{
+    const QRectF shown = deviceRect.normalized().intersected(visible_);
+    return shown.isEmpty() ? 0 : shown.width() * shown.height();
 }
 
 // ---- mapping --------------------------------------------------------------
@@ -252,8 +341,11 @@ void MetafilePlayer::deleteObject(int slot)
 
 void MetafilePlayer::saveState()
 {
-    if (saved_.size() < kMaxSavedStates)
-        saved_.push_back(state_);
+    if (saved_.size() >= kMaxSavedStates)
+        return;
+    // A saved state keeps its clip combined, not the rectangles gathered for it.
+    charge(kElementCost * double(state_.clip.settle()));
+    saved_.push_back(state_);
 }
 
 void MetafilePlayer::restoreState(int level)
@@ -273,72 +365,88 @@ void MetafilePlayer::restoreState(int level)
     applyClip();
 }
 
+// The painter's clip follows the device context's only when something is
+// drawn: a run of clip records in between is combined once.
 void MetafilePlayer::applyClip()
 {
-    painter_.setTransform(base_);
-    if (state_.clipped)
-        painter_.setClipPath(destClip_.intersected(deviceToDest_.map(state_.clip)));
-    else
-        painter_.setClipPath(destClip_);
+    clipChanged_ = true;
+}
+
+bool MetafilePlayer::prepareDrawing()
+{
+    if (clipChanged_) {
+        clipChanged_ = false;
+        charge(kElementCost * double(state_.clip.settle() + state_.clip.complexity()));
+        painter_.setTransform(base_);
+        state_.clip.applyTo(painter_, destClip_);
+    }
+    return work_ <= workBudget_;
+}
+
+void MetafilePlayer::clipWithRect(const QRectF& rect, int mode)
+{
+    const QTransform toDest = logicalToDest();
+    if (!finite(toDest))
+        return;
+    if (axisAligned(toDest)) {
+        const QRect pixels = ClipArea::pixelsOf(toDest.mapRect(rect.normalized()));
+        charge(kElementCost * double(mode == ClipArea::And ? state_.clip.intersect(pixels, everything_)
+                                                           : state_.clip.exclude(pixels, everything_)));
+    } else {
+        charge(kElementCost * double(state_.clip.complexity()));
+        state_.clip.combine(toDest.map(rectPath(rect.normalized())), mode, everything_);
+    }
+    applyClip();
+}
+
+void MetafilePlayer::clipWithPath(const QPainterPath& path, int mode)
+{
+    charge(kElementCost * double(state_.clip.complexity() + path.elementCount()));
+    state_.clip.combine(path, mode, everything_);
+    applyClip();
 }
 
 void MetafilePlayer::intersectClipRect(const QRectF& rect)
 {
-    const QPainterPath area = pageTransform().map(rectPath(rect.normalized()));
-    state_.clip = state_.clipped ? state_.clip.intersected(area) : area;
-    state_.clipped = true;
-    applyClip();
+    clipWithRect(rect, ClipArea::And);
 }
 
 void MetafilePlayer::excludeClipRect(const QRectF& rect)
 {
-    const QPainterPath area = pageTransform().map(rectPath(rect.normalized()));
-    const QPainterPath current = state_.clipped ? state_.clip : deviceToDest_.inverted().map(destClip_);
-    state_.clip = current.subtracted(area);
-    state_.clipped = true;
-    applyClip();
+    clipWithRect(rect, ClipArea::Diff);
 }
 
 void MetafilePlayer::offsetClip(QPointF offset)
 {
-    if (!state_.clipped)
+    if (!state_.clip.active())
         return;
-    const QTransform page = pageTransform();
-    const QPointF d = page.map(offset) - page.map(QPointF(0, 0));
-    state_.clip.translate(d);
+    const QTransform toDest = logicalToDest();
+    if (!finite(toDest))
+        return;
+    charge(kElementCost * double(state_.clip.complexity()));
+    state_.clip.translate(toDest.map(offset) - toDest.map(QPointF(0, 0)));
     applyClip();
 }
 
 void MetafilePlayer::selectClipRects(const std::vector<QRectF>& rects, int mode)
 {
-    QPainterPath area;
-    for (const QRectF& r : rects)
-        area.addRect(r.normalized());
-    area = area.simplified();
-    const QPainterPath everything = deviceToDest_.inverted().map(destClip_);
-    const QPainterPath current = state_.clipped ? state_.clip : everything;
-    switch (mode) {
-    case 1: state_.clip = current.intersected(area); break;
-    case 2: state_.clip = current.united(area); break;
-    case 3: state_.clip = current.subtracted(area).united(area.subtracted(current)); break;
-    case 4: state_.clip = current.subtracted(area); break;
-    case 5:
-        if (rects.empty()) {
-            resetClip();
-            return;
-        }
-        state_.clip = area;
-        break;
-    default: return;
+    if (mode == ClipArea::Copy && rects.empty()) {
+        resetClip();
+        return;
     }
-    state_.clipped = true;
+    std::vector<QRegion> parts;
+    parts.reserve(rects.size());
+    for (const QRectF& r : rects)
+        parts.emplace_back(ClipArea::pixelsOf(deviceToDest_.mapRect(r.normalized())));
+    const QRegion area = ClipArea::unionOf(parts);
+    charge(kElementCost * double(state_.clip.complexity() + std::int64_t(rects.size()) + area.rectCount()));
+    state_.clip.combine(area, mode, everything_);
     applyClip();
 }
 
 void MetafilePlayer::resetClip()
 {
-    state_.clipped = false;
-    state_.clip = QPainterPath();
+    state_.clip.reset();
     applyClip();
 }
 
@@ -346,21 +454,12 @@ void MetafilePlayer::selectClipPath(int mode)
 {
     QPainterPath area = path_;
     area.setFillRule(state_.fillRule);
-    area = area.simplified();
     path_ = QPainterPath();
     pathOpen_ = false;
-    const QPainterPath everything = deviceToDest_.inverted().map(destClip_);
-    const QPainterPath current = state_.clipped ? state_.clip : everything;
-    switch (mode) {
-    case 1: state_.clip = current.intersected(area); break;
-    case 2: state_.clip = current.united(area); break;
-    case 3: state_.clip = current.subtracted(area).united(area.subtracted(current)); break;
-    case 4: state_.clip = current.subtracted(area); break;
-    case 5: state_.clip = area; break;
-    default: return;
-    }
-    state_.clipped = true;
-    applyClip();
+    if (!finite(deviceToDest_) || !charge(kElementCost * double(area.elementCount())))
+        return;
+    area = deviceToDest_.map(area).simplified();
+    clipWithPath(area, mode);
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -390,17 +489,119 @@ void MetafilePlayer::drawShape(const QPainterPath& shape, bool fill, bool stroke
         return;
     QPainterPath path = shape;
     path.setFillRule(state_.fillRule);
-    painter_.setTransform(toPainter * base_);
-    if (fill && state_.brush.brush.style() != Qt::NoBrush) {
-        if (state_.opaqueBackground && state_.brush.brush.style() >= Qt::HorPattern
-            && state_.brush.brush.style() <= Qt::DiagCrossPattern)
-            painter_.fillPath(path, state_.backgroundColour);
-        painter_.fillPath(path, state_.brush.brush);
+    const QBrush& brush = state_.brush.brush;
+    if (fill && brush.style() != Qt::NoBrush) {
+        if (state_.opaqueBackground && brush.style() >= Qt::HorPattern && brush.style() <= Qt::DiagCrossPattern) {
+            const QBrush background(state_.backgroundColour);
+            paintPath(path, toPainter, &background, nullptr);
+        }
+        paintPath(path, toPainter, &brush, nullptr);
     }
     if (stroke) {
         const QPen pen = effectivePen(toPainter);
         if (pen.style() != Qt::NoPen)
-            painter_.strokePath(path, pen);
+            paintPath(path, toPainter, nullptr, &pen);
+    }
+}
+
+void MetafilePlayer::paintPath(const QPainterPath& path, const QTransform& toPainter, const QBrush* fill,
+                               const QPen* stroke)
+{
+    const QTransform toDevice = toPainter * base_;
+    if (!finite(toDevice) || path.isEmpty() || !prepareDrawing())
+        return;
+    const QRectF box = toDevice.mapRect(path.controlPointRect());
+    double work = kElementCost * path.elementCount();
+    QRectF reach = box;
+    if (fill)
+        work += visibleArea(box);
+    if (stroke) {
+        // A line costs what of it can show: each segment at most the visible diagonal.
+        const double width = stroke->isCosmetic() ? std::max(stroke->widthF(), 1.0)
+                                                  : stroke->widthF() * scaleOf(toDevice);
+        reach = around(box, strokeReach(*stroke, width));
+        const double diagonal = std::hypot(visible_.width(), visible_.height());
+        const double length = std::min(deviceLength(path, toDevice), path.elementCount() * diagonal);
+        const double perPixel = stroke->style() == Qt::SolidLine ? kLinePixelCost : kDashPixelCost;
+        work += length * perPixel + std::min(visibleArea(reach), length * width);
+    }
+    if (!charge(work) || visibleArea(reach) <= 0)
+        return;
+
+    const double slackX = kLargeFactor * visible_.width() + kLargeMargin;
+    const double slackY = kLargeFactor * visible_.height() + kLargeMargin;
+    if (!visible_.adjusted(-slackX, -slackY, slackX, slackY).contains(reach)) {
+        paintLargePath(path, toDevice, fill, stroke);
+        return;
+    }
+    painter_.setTransform(toDevice);
+    if (fill)
+        painter_.fillPath(path, *fill);
+    if (stroke)
+        painter_.strokePath(path, *stroke);
+}
+
+void MetafilePlayer::paintLargePath(const QPainterPath& path, const QTransform& toDevice, const QBrush* fill,
+                                    const QPen* stroke)
+{
+    const QRectF shown = around(visible_, 2);
+    const QList<QPolygonF> lines = path.toSubpathPolygons(toDevice);
+    double points = 0;
+    for (const QPolygonF& line : lines)
+        points += double(line.size());
+    const bool outlined = stroke && !stroke->isCosmetic();
+    if (!charge(points * (kElementCost + (outlined ? kOutlinePointCost : 0))))
+        return;
+    painter_.setTransform(QTransform());
+    if (fill) {
+        const QPainterPath area = clippedFillPath(lines, path.fillRule(), shown);
+        QBrush brush = *fill;
+        // A texture follows the drawing; the other patterns lie on device pixels.
+        if (brush.style() == Qt::TexturePattern)
+            brush.setTransform(brush.transform() * toDevice);
+        if (!area.isEmpty())
+            painter_.fillPath(area, brush);
+    }
+    if (!stroke)
+        return;
+
+    // The line is cut to the reach of the pen around the visible area, each
+    // run keeping the phase of the dashes where it starts; a wide pen's
+    // outline is cut down once more before it is filled. The outline is made
+    // here rather than by the painter, whose pens are at most 32767 wide.
+    const bool cosmetic = stroke->isCosmetic();
+    const double width = cosmetic ? std::max(stroke->widthF(), 1.0) : stroke->widthF() * scaleOf(toDevice);
+    const bool dashed = stroke->style() != Qt::SolidLine;
+    QPainterPathStroker outliner;
+    outliner.setWidth(width);
+    outliner.setCapStyle(stroke->capStyle());
+    outliner.setJoinStyle(stroke->joinStyle());
+    outliner.setMiterLimit(stroke->miterLimit());
+    if (dashed)
+        outliner.setDashPattern(stroke->dashPattern());
+    const QRectF cut = around(visible_, strokeReach(*stroke, width));
+    for (const QPolygonF& line : lines) {
+        const bool closed = line.size() > 2 && line.first() == line.last();
+        for (const PolylinePiece& piece : clipPolylineToRect(line, cut)) {
+            QPainterPath run;
+            run.addPolygon(piece.points);
+            if (closed && piece.points.size() == line.size())
+                run.closeSubpath();
+            const double offset = stroke->dashOffset() + piece.lengthBefore / width;
+            if (cosmetic) {
+                QPen pen = *stroke;
+                if (dashed)
+                    pen.setDashOffset(offset);
+                painter_.strokePath(run, pen);
+                continue;
+            }
+            if (dashed)
+                outliner.setDashOffset(offset);
+            const QPainterPath outline = outliner.createStroke(run);
+            const QPainterPath area = clippedFillPath(outline.toSubpathPolygons(), Qt::WindingFill, shown);
+            if (!area.isEmpty())
+                painter_.fillPath(area, stroke->brush());
+        }
     }
 }
 
@@ -598,6 +799,8 @@ void MetafilePlayer::setPixel(QPointF p, std::uint32_t colorRef)
     if (!finite(toPainter))
         return;
     const QPointF at = toPainter.map(p);
+    if (!prepareDrawing() || !charge(kElementCost))
+        return;
     painter_.setTransform(base_);
     painter_.fillRect(QRectF(at, QSizeF(1, 1)), gdi::colour(colorRef));
 }
@@ -630,8 +833,7 @@ void MetafilePlayer::fillPath()
     if (path.isEmpty() || state_.brush.brush.style() == Qt::NoBrush || !finite(deviceToDest_))
         return;
     path.setFillRule(state_.fillRule);
-    painter_.setTransform(deviceToDest_ * base_);
-    painter_.fillPath(path, state_.brush.brush);
+    paintPath(path, deviceToDest_, &state_.brush.brush, nullptr);
 }
 
 void MetafilePlayer::strokePath()
@@ -652,8 +854,7 @@ void MetafilePlayer::strokePath()
             return;
         pen.setWidthF(width);
     }
-    painter_.setTransform(deviceToDest_ * base_);
-    painter_.strokePath(path, pen);
+    paintPath(path, deviceToDest_, nullptr, &pen);
 }
 
 void MetafilePlayer::strokeAndFillPath()
@@ -672,13 +873,14 @@ void MetafilePlayer::text(QPointF p, const QString& text, const std::vector<doub
     if (pathOpen_)
         return;
     const QTransform toPainter = logicalToDest();
-    if (!finite(toPainter))
+    if (!finite(toPainter) || !prepareDrawing())
         return;
     const unsigned align = state_.textAlign;
     if (align & gdi::TA_UPDATECP)
         p = state_.position;
 
-    if ((options & gdi::ETO_OPAQUE) && !rect.isEmpty()) {
+    if ((options & gdi::ETO_OPAQUE) && !rect.isEmpty()
+        && charge(visibleArea((toPainter * base_).mapRect(rect.normalized())))) {
         painter_.setTransform(toPainter * base_);
         painter_.fillRect(rect.normalized(), state_.backgroundColour);
     }
@@ -733,6 +935,11 @@ void MetafilePlayer::text(QPointF p, const QString& text, const std::vector<doub
     else
         y = metrics.ascent();
 
+    // Each glyph covers at most its square, and at most the visible area.
+    const double glyph = std::min(double(font.pixelSize()) * font.pixelSize(), visibleArea(visible_));
+    if (!charge(double(text.size()) * (glyph + kElementCost)))
+        return;
+
     painter_.save();
     if ((options & gdi::ETO_CLIPPED) && !rect.isEmpty()) {
         painter_.setTransform(toPainter * base_);
@@ -784,9 +991,8 @@ void MetafilePlayer::patternFill(const QRectF& dest, std::uint32_t rop)
     if (fill.style() == Qt::NoBrush)
         return;
     painter_.save();
-    painter_.setTransform(toPainter * base_);
     painter_.setCompositionMode(mode);
-    painter_.fillRect(dest.normalized(), fill);
+    paintPath(rectPath(dest.normalized()), toPainter, &fill, nullptr);
     painter_.restore();
 }
 
@@ -818,6 +1024,9 @@ void MetafilePlayer::bitmap(const QRectF& dest, const QImage& image, const QRect
     const QTransform place = QTransform::fromTranslate(-source.left(), -source.top())
         * QTransform::fromScale(dest.width() / source.width(), dest.height() / source.height())
         * QTransform::fromTranslate(dest.left(), dest.top());
+    const QTransform toDevice = place * toPainter * base_;
+    if (!finite(toDevice) || !prepareDrawing() || !charge(visibleArea(toDevice.mapRect(source)) + kElementCost))
+        return;
     painter_.save();
     painter_.setTransform(place * toPainter * base_);
     painter_.setCompositionMode(mode);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/metafile/ClipArea.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -27,6 +29,14 @@ class QPainter;
 // the window/viewport mapping into reference-device units; the reference
 // frame (the rectangle of the picture in reference-device units) is scaled
 // onto the destination rectangle.
+//
+// Cost: each playback has a budget of records and of work, counted in device
+// pixels (the area that fills, strokes, text and bitmaps may cover, the pixels
+// of the bitmaps decoded, the rectangles of the clip computed), in proportion
+// to the visible area of the destination. A drawing that has spent it ends
+// there, as a malformed record ends it: whatever its records say, drawing a
+// metafile costs what the area it is drawn on warrants. Shapes far bigger than
+// the visible area are cut down to it before they are drawn.
 
 // A logical font as the records give it.
 struct LogFont {
@@ -69,6 +79,12 @@ public:
     // pixelsPerMm: reference-device units per millimetre (for the metric mapping modes).
     MetafilePlayer(QPainter& painter, const QRectF& frame, const QRect& dest, double pixelsPerMm, int objectSlots);
     ~MetafilePlayer();
+
+    // Counts the next record; false once the budget is spent: the playback ends.
+    bool nextRecord();
+    // Counts the decoding of a bitmap of that many pixels; false when the
+    // budget cannot pay for it: the bitmap is left out.
+    bool affordBitmap(std::uint64_t pixels);
 
     // Mapping.
     void setMapMode(int mode);
@@ -163,15 +179,27 @@ private:
         QPointF position;
         bool clockwise = false;
         double miterLimit = 10;
-        bool clipped = false;
-        QPainterPath clip; // reference-device units
+        ClipArea clip;     // destination units
     };
 
     QTransform pageTransform() const;       // logical -> reference device (world included)
     QTransform logicalToDest() const;       // logical -> painter coordinates
     void applyClip();
+    // Brings the painter's clip up to date before drawing; false once the budget is spent.
+    bool prepareDrawing();
+    void clipWithRect(const QRectF& rect, int mode);  // logical units
+    void clipWithPath(const QPainterPath& path, int mode);  // destination units
     QPen effectivePen(const QTransform& logicalToDevice) const;
     void drawShape(const QPainterPath& path, bool fill, bool stroke);
+    // Fills and strokes a path, mapped to the painter by toPainter; the pen's
+    // width is in the path's units. Charges the budget; shapes far bigger
+    // than the visible area are cut down to it first.
+    void paintPath(const QPainterPath& path, const QTransform& toPainter, const QBrush* fill, const QPen* stroke);
+    void paintLargePath(const QPainterPath& path, const QTransform& toDevice, const QBrush* fill, const QPen* stroke);
+    // Charges the budget for that much work; false once it is spent.
+    bool charge(double work);
+    // The device area of a rectangle that the visible area holds.
+    double visibleArea(const QRectF& deviceRect) const;
     void addToPath(const QPainterPath& path);
     QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, ArcKind kind) const;
 
@@ -179,7 +207,13 @@ private:
     QTransform base_;          // the painter's own transform on entry
     QTransform deviceToDest_;  // reference device -> painter coordinates (before base_)
     QPainterPath destClip_;    // the destination rectangle, with the painter's own clip
+    QRect everything_;         // its bounds: the area of an inactive clip
+    QRectF visible_;           // the part of the device that can show, in device pixels
     double pixelsPerMm_;
+    std::uint64_t records_ = 0;
+    double work_ = 0;
+    double workBudget_ = 0;
+    bool clipChanged_ = true;
     DrawingState state_;
     std::vector<DrawingState> saved_;
     std::vector<std::optional<GdiObject>> objects_;

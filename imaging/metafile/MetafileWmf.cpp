@@ -116,6 +116,8 @@ void drawDib(MetafilePlayer& player, const WmfParams& p, std::size_t dibAt, cons
 {
     const std::uint8_t* dib = p.bytesAt(dibAt);
     const std::size_t size = p.bytesFrom(dibAt);
+    if (!player.affordBitmap(dibPixels(dib, size)))
+        return;
     const QImage image = decodePackedDib(dib, size);
     if (image.isNull())
         return;
@@ -152,7 +154,8 @@ void playRecord(MetafilePlayer& player, const WmfRecord& record)
     case META_CREATEBRUSHINDIRECT: player.createObjectInFreeSlot(gdi::brush(p.u(0), p.u32(1), p.u(3))); break;
     case META_CREATEFONTINDIRECT: player.createObjectInFreeSlot(fontObject(p)); break;
     case META_DIBCREATEPATTERNBRUSH:
-        player.createObjectInFreeSlot(gdi::patternBrush(decodePackedDib(p.bytesAt(2), p.bytesFrom(2))));
+        if (player.affordBitmap(dibPixels(p.bytesAt(2), p.bytesFrom(2))))
+            player.createObjectInFreeSlot(gdi::patternBrush(decodePackedDib(p.bytesAt(2), p.bytesFrom(2))));
         break;
     case META_CREATEPATTERNBRUSH: player.createObjectInFreeSlot(gdi::brush(0, 0x808080, 0)); break;
     case META_CREATEPALETTE: case META_CREATEREGION: player.createObjectInFreeSlot(GdiObject{}); break;
@@ -330,6 +333,8 @@ void playWindowsMetafile(const QByteArray& bytes, const MetafileLayout& layout, 
     player.setViewportOrg(layout.frame.topLeft());
     player.setViewportExt({layout.frame.width(), layout.frame.height()});
     walkRecords(bytes, layout.firstRecord, [&](const WmfRecord& record) {
+        if (!player.nextRecord())
+            return false;
         playRecord(player, record);
         return true;
     });

@@ -58,7 +58,7 @@ QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
     if (!decode)
         throwBadPicture();
     MagickDecodeResult result;
-    switch (decode(bytes.constData(), std::size_t(bytes.size()), coder, kMaxRasterBytes, &result)) {
+    switch (decode(bytes.constData(), std::size_t(bytes.size()), coder, rasterByteLimit(), &result)) {
     case MagickDecodeStatus::Decoded:
         return result.image;
     case MagickDecodeStatus::TooLarge:

@@ -3,20 +3,47 @@
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/ColourConversion.h"
+#include "imaging/ColourTables.h"
 #include "imaging/FileReading.h"
 #include "imaging/Icon.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
 #include "imaging/readers/EmbeddedProfiles.h"
 #include "imaging/readers/IconDirectory.h"
+#include "imaging/readers/GifDecodingCost.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 namespace {
 
+// Qt's own allocation limit becomes ours, once: the limit is one for the whole
+// process and readers may run on several threads at a time. A smaller limit
+// in force on one thread (the preview's) is checked before decoding instead.
+void raiseQtAllocationLimit()
+{
+    static const bool raised = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(kMaxRasterBytes >> 20));
+        return true;
+    }();
+    (void)raised;
+}
+
+// A picture over the memory limit is refused before its pixels are decoded,
+// measured in the format Qt will decode it into (16-bit PNG and TIFF files
+// take 8 bytes a pixel); a format Qt does not tell counts as 32 bits.
+void checkDecodedSize(const QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return;
+    const QImage::Format format = reader.imageFormat();
+    checkRasterFormat(size.width(), size.height(), format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format);
+}
+
 // Reads the pixels of a file held in memory with the Qt plugin of that format
-// (for files of several images, the one at that index).
+// (for files of several images, the one at that index). An indexed raster
+// comes with a colour table that covers every index.
 QImage readWithQt(const QByteArray& bytes, const char* format, const std::string& invalidMessage, int index = 0)
 {
     QBuffer buffer;
@@ -28,22 +55,13 @@ QImage readWithQt(const QByteArray& bytes, const char* format, const std::string
     if (index > 0 && !reader.jumpToImage(index))
         throw EInvalidGraphic(invalidMessage);
 
-    // Our own limit replaces Qt's default of 128 MB, so that large photos open.
-    const QSize size = reader.size();
-    if (size.isValid())
-        checkRasterSize(size.width(), size.height(), 4);
-    // Set once: the limit is one for the whole process, and readers may run
-    // on several threads at a time.
-    static const bool limitSet = [] {
-        QImageReader::setAllocationLimit(static_cast<int>(kMaxRasterBytes >> 20));
-        return true;
-    }();
-    (void)limitSet;
+    checkDecodedSize(reader);
 
+    raiseQtAllocationLimit();
     QImage image;
     if (!reader.read(&image))
         throw EInvalidGraphic(invalidMessage);
-    return image;
+    return withCompleteColourTable(std::move(image));
 }
 
 } // namespace
@@ -62,6 +80,8 @@ std::unique_ptr<Graphic> readIconFile(const std::string& path)
 std::unique_ptr<Graphic> readGifFile(const std::string& path)
 {
     QByteArray bytes = readWholeFileBytes(path);
+    if (!gifDecodingCostFitsPicture(bytes))
+        throw EInvalidGraphic("Image GIF incorrecte");
     QImage image = readWithQt(bytes, "gif", "Image GIF incorrecte");
     return std::make_unique<RasterGraphic>(QStringLiteral("GIF"), std::move(image), std::move(bytes));
 }

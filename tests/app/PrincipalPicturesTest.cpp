@@ -4,6 +4,7 @@
 #include "app/CommandGuard.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
+#include "fixtures/FixtureWriters.h"
 #include "imaging/JpegImage.h"
 #include "imaging/view/ImageAdapter.h"
 #include "tests/app/WindowSetFixture.h"
@@ -279,6 +280,22 @@ private slots:
         mainForm()->TrackBarCOMPRESS->setPosition(80);
         QCOMPARE(save(target), QString());
         QCOMPARE(readFile(target), oracle::cjpeg(onWhite, 80));
+    }
+
+    // Valgrind-checked too (see the readers' tests): the indices past the
+    // colour table are saved black, not as whatever lay beyond it in memory.
+    void shortColourTableIsSavedBlackPastIt()
+    {
+        const QString file = path("one-colour.bmp");
+        writeFile(file, fixtures::shortColourTableBitmap(16, 16, {qRgb(200, 30, 60)}));
+        QCOMPARE(open(file), QString());
+        QImage expected(16, 16, QImage::Format_RGB888);
+        for (int i = 0; i < 256; ++i)
+            expected.setPixel(i % 16, i / 16, i == 0 ? qRgb(200, 30, 60) : qRgb(0, 0, 0));
+        const QString target = path("one-colour.jpg");
+        mainForm()->TrackBarCOMPRESS->setPosition(80);
+        QCOMPARE(save(target), QString());
+        QCOMPARE(readFile(target), oracle::cjpeg(expected, 80));
     }
 
     void proposedNames_data()

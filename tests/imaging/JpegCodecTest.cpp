@@ -5,6 +5,7 @@
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/support/JpegOracles.h"
 #include "tests/support/QtTestChecks.h"
@@ -311,6 +312,71 @@ private slots:
         QCOMPARE(jpeg.width(), 60000);
         QVERIFY_CHECK(expectError<EOutOfMemory>([&] { jpeg.toImage(); },
                                                 "Mémoire insuffisante pour une image de 60000 x 60000 pixels"));
+    }
+
+    // A progressive file may walk its blocks in at most 256 scans, and at
+    // most 16 times over in all: its own progression is far below either.
+    void repeatedScans_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("64 x 64 in 200 scans") << hostile::manyScanJpeg(64, 64, 200) << true;
+        QTest::newRow("64 x 64 in 300 scans") << hostile::manyScanJpeg(64, 64, 300) << false;
+        QTest::newRow("1024 x 768 in 10 scans") << hostile::manyScanJpeg(1024, 768, 10) << true;
+        QTest::newRow("1024 x 768 in 40 scans") << hostile::manyScanJpeg(1024, 768, 40) << false;
+    }
+    void repeatedScans()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, decodes);
+        TJPEGImage jpeg;
+        jpeg.loadFromBytes(toVector(file));
+        QVERIFY(jpeg.progressiveEncoding());
+        // A grey file comes out quantised to 236 levels.
+        if (decodes)
+            QVERIFY_CHECK(sameImage(jpeg.toImage(), oracle::djpeg(file, {"-colors", "236"})));
+        else
+            QVERIFY_CHECK(expectError<EJPEG>([&] { jpeg.toImage(); }, "Image JPEG incorrecte."));
+    }
+
+    // The coefficients of a progressive file are held whole: with the raster
+    // they count against the memory limit.
+    void progressiveCoefficientsCountAgainstTheLimit()
+    {
+        TJPEGImage jpeg;
+        jpeg.loadFromBytes(toVector(hostile::progressiveJpegBomb(16000, 16000)));
+        QCOMPARE(jpeg.width(), 16000);
+        QVERIFY_CHECK(expectError<EOutOfMemory>([&] { jpeg.toImage(); },
+                                                "Mémoire insuffisante pour une image de 16000 x 16000 pixels"));
+        // The same file at a size whose coefficients fit decodes.
+        const QByteArray small = hostile::progressiveJpegBomb(64, 48);
+        jpeg.loadFromBytes(toVector(small));
+        QVERIFY_CHECK(sameImage(jpeg.toImage(), oracle::djpeg(small)));
+    }
+
+    // The file format holds sides of at most 65500 pixels.
+    void sidesOverTheFormatsLimitAreRefusedWhenSaved_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("65501 wide") << QSize(65501, 2) << "Image trop grande pour le format JPEG (65501 x 2 pixels)";
+        QTest::newRow("70000 tall") << QSize(3, 70000) << "Image trop grande pour le format JPEG (3 x 70000 pixels)";
+        QTest::newRow("65500 wide") << QSize(65500, 2) << QString();
+    }
+    void sidesOverTheFormatsLimitAreRefusedWhenSaved()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, message);
+        QImage raster(size, QImage::Format_RGB888);
+        raster.fill(Qt::darkGreen);
+        TJPEGImage jpeg;
+        jpeg.assignRaster(raster);
+        if (message.isEmpty()) {
+            QVERIFY(!jpeg.codedBytes().empty());
+            return;
+        }
+        QVERIFY_CHECK(expectError<EJPEG>([&] { jpeg.codedBytes(); }, message.toStdString()));
+        QVERIFY(jpeg.data()->bytes.empty());
     }
 
     void assignmentSharesCodedDataAndCarriesQuality()

@@ -44,6 +44,22 @@ MagickDecodeStatus toQImage(Magick::Image& picture, std::int64_t maxRasterBytes,
     return result.image.isNull() ? MagickDecodeStatus::TooLarge : MagickDecodeStatus::Decoded;
 }
 
+// ImageMagick refuses a picture over its own resource limits (the system's
+// policy caps the ones we set): such a file is too large, not incorrect. Its
+// sides and area are refused as an image error, so they are checked first.
+bool overMagickLimits(std::int64_t width, std::int64_t height)
+{
+    const auto w = Magick::MagickSizeType(width), h = Magick::MagickSizeType(height);
+    return w > Magick::ResourceLimits::width() || h > Magick::ResourceLimits::height()
+           || w * h > Magick::ResourceLimits::area();
+}
+
+bool refusedForResources(const Magick::Exception& error)
+{
+    return dynamic_cast<const Magick::ErrorResourceLimit*>(&error)
+           || dynamic_cast<const Magick::WarningResourceLimit*>(&error);
+}
+
 } // namespace
 
 extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size_t size, const char* coder,
@@ -52,8 +68,24 @@ extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size
     initializeMagick(maxRasterBytes);
     if (size == 0)
         return MagickDecodeStatus::Refused;
+    Magick::Blob blob(bytes, size);
+    // The size from the header, before any pixel is read; a header that ping
+    // cannot read is left to the reading itself.
+    bool sized = false;
     try {
-        Magick::Blob blob(bytes, size);
+        Magick::Image header;
+        header.quiet(true);
+        header.magick(coder);
+        header.fileName(std::string(coder) + ":");
+        header.ping(blob);
+        result->width = std::int64_t(header.columns());
+        result->height = std::int64_t(header.rows());
+        sized = result->width > 0 && result->height > 0;
+    } catch (const Magick::Exception&) {
+    }
+    if (sized && (result->width * result->height * 4 > maxRasterBytes || overMagickLimits(result->width, result->height)))
+        return MagickDecodeStatus::TooLarge;
+    try {
         Magick::Image picture;
         picture.quiet(true);
         // A name of the form "CODER:" forces the coder whatever the bytes look like.
@@ -68,8 +100,8 @@ extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size
             && space != Magick::TransparentColorspace && space != Magick::UndefinedColorspace)
             picture.colorSpace(Magick::sRGBColorspace);
         return toQImage(picture, maxRasterBytes, *result);
-    } catch (const Magick::Exception&) {
-        return MagickDecodeStatus::Refused;
+    } catch (const Magick::Exception& error) {
+        return sized && refusedForResources(error) ? MagickDecodeStatus::TooLarge : MagickDecodeStatus::Refused;
     } catch (const std::bad_alloc&) {
         return MagickDecodeStatus::TooLarge;
     }

@@ -6,6 +6,7 @@
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
 #include "imaging/RasterGraphic.h"
+#include "imaging/RasterLimits.h"
 #include "imaging/readers/PictureReaders.h"
 #include "imaging/Rendering.h"
 #include "tests/support/ExpectError.h"
@@ -15,6 +16,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +159,24 @@ private slots:
         QCOMPARE(graphic->width(), width);
         QCOMPARE(graphic->height(), height);
         QCOMPARE(graphic->toImage().pixel(7999, 5999), qRgb(0x40, 0x40, 0x40));
+    }
+
+    // Qt's allocation limit is ours for the length of a read only: the
+    // program's other reads keep the limit they had. A scoped limit is the
+    // one a read inside its scope runs under.
+    void readingLeavesQtsAllocationLimitAsItWas()
+    {
+        const QString path = make("limits.png", testPicture(1000, 600));
+        const int before = QImageReader::allocationLimit();
+        QCOMPARE(readPictureFile(path.toStdString())->width(), 1000);
+        QCOMPARE(QImageReader::allocationLimit(), before);
+        {
+            const RasterLimitScope limit(1 << 20);
+            QVERIFY_CHECK(expectError<EOutOfMemory>([&] { readPictureFile(path.toStdString()); },
+                                                    "Mémoire insuffisante pour une image de 1000 x 600 pixels"));
+        }
+        QCOMPARE(QImageReader::allocationLimit(), before);
+        QCOMPARE(readPictureFile(path.toStdString())->height(), 600);
     }
 
     void transparentPixelsRenderWhite_data()

@@ -1,15 +1,25 @@
 // What Ouvrir reads when the file is no picture: pipes, devices, sockets and
 // folders under picture names, empty files of every registered kind, JPEG
 // files without a frame. Each is refused with its French message, within a
-// time budget that the test itself checks.
+// time budget that the test itself checks. Then hostile pictures, opened and
+// saved as Ouvrir and Enregistrer do: colour tables shorter than the indices,
+// records that multiply the drawing's work, repeated scans, decompression
+// bombs. Each is saved or refused with its French message, within the same
+// budget.
 #include "common/Errors.h"
+#include "fixtures/FixtureWriters.h"
+#include "imaging/Bitmap.h"
+#include "imaging/Picture.h"
+#include "imaging/Rendering.h"
 #include "imaging/readers/PictureReaders.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/SpecialFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -59,25 +69,55 @@ class ReadFaultsTest : public QObject {
         return path;
     }
 
-    // Reads the file as Ouvrir does; gives the error's kind and message.
-    void expectRefusal(const QString& path, const QString& expected)
+    // Runs the action within the budget; gives the error's kind and message,
+    // or what the action itself said.
+    QString outcomeOf(const std::function<QString()>& action)
     {
-        QString outcome = "read as a picture";
+        QString outcome;
         const auto took = timeOf(
             [&] {
                 try {
-                    readPictureFile(path.toStdString());
+                    outcome = action();
                 } catch (const EFOpenError& e) {
                     outcome = "EFOpenError: " + QString::fromStdString(e.message());
                 } catch (const EInvalidGraphic& e) {
                     outcome = "EInvalidGraphic: " + QString::fromStdString(e.message());
+                } catch (const EOutOfMemory& e) {
+                    outcome = "EOutOfMemory: " + QString::fromStdString(e.message());
                 } catch (const Exception& e) {
                     outcome = "other error: " + QString::fromStdString(e.message());
                 }
             },
             kBudget, [this] { special_->unblockReaders(); });
-        QVERIFY2(took <= kBudget, qPrintable(QString("took %1 ms, over its budget").arg(took.count())));
-        QCOMPARE(outcome, expected);
+        if (took > kBudget)
+            return QString("took %1 ms, over its budget (%2)").arg(took.count()).arg(outcome);
+        return outcome;
+    }
+
+    // Reads the file as Ouvrir does; gives the error's kind and message.
+    void expectRefusal(const QString& path, const QString& expected)
+    {
+        QCOMPARE(outcomeOf([&] {
+                     readPictureFile(path.toStdString());
+                     return QString("read as a picture");
+                 }),
+                 expected);
+    }
+
+    // Opens the file as Ouvrir does, a JPEG picture decoded into a raster
+    // (where Ouvrir itself would leave the pane empty without a word when the
+    // decoding fails), then renders and encodes it as Enregistrer does.
+    static QString openAndSave(const QString& path, QImage& rendered)
+    {
+        Picture picture;
+        picture.setGraphic(readPictureFile(path.toStdString()));
+        if (picture.graphic()->kind() == GraphicKind::Jpeg)
+            picture.setGraphic(Bitmap::fromGraphic(*picture.graphic()));
+        TJPEGImage jpeg = jpegOnWhite(picture, 80);
+        if (jpeg.codedBytes().empty())
+            return "saved nothing";
+        rendered = jpeg.toImage();
+        return QString("saved %1 x %2").arg(rendered.width()).arg(rendered.height());
     }
 
 private slots:
@@ -148,6 +188,47 @@ private slots:
     {
         QFETCH(QString, path);
         expectRefusal(path, "EInvalidGraphic: Image JPEG incorrecte.");
+    }
+
+    void hostilePictures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        const QString tooLarge = "EOutOfMemory: Mémoire insuffisante pour une image de %1 x %2 pixels";
+        auto row = [this](const char* name, const QString& file, const QByteArray& bytes, const QString& expected) {
+            QTest::newRow(name) << write(file, bytes) << expected;
+        };
+        row("colour table shorter than the indices", "short.bmp",
+            fixtures::shortColourTableBitmap(16, 16, {qRgb(0, 0, 255)}), "saved 16 x 16");
+        row("dashed ellipses millions of pixels wide", "ellipses.wmf", hostile::dashedEllipsesMetafile(16),
+            "saved 100 x 100");
+        row("three thousand clip rectangles", "clips.wmf", hostile::clipFloodMetafile(3000), "saved 100 x 100");
+        row("progressive JPEG of 5000 scans", "scans.jpg", hostile::manyScanJpeg(2000, 2000, 5000),
+            "EInvalidGraphic: Image JPEG incorrecte.");
+        row("progressive JPEG bomb", "bomb.jpg", hostile::progressiveJpegBomb(16000, 16000),
+            tooLarge.arg(16000).arg(16000));
+        row("16-bit PNG bomb", "bomb.png", hostile::pngBomb(17000, 17000), tooLarge.arg(17000).arg(17000));
+        row("16-bit TIFF bomb", "bomb.tif", hostile::tiffBomb(17000, 17000), tooLarge.arg(17000).arg(17000));
+        row("GIF whose data hold a billion pixels", "bomb.gif", hostile::gifBomb(100, 100, 1'000'000'000),
+            "EInvalidGraphic: Image GIF incorrecte");
+        row("Truevision wider than ImageMagick allows", "wide.tga", hostile::truevisionRow(17000),
+            tooLarge.arg(17000).arg(1));
+    }
+    void hostilePictures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QImage rendered;
+        QCOMPARE(outcomeOf([&] { return openAndSave(path, rendered); }), expected);
+        if (!path.endsWith("short.bmp"))
+            return;
+        // Index 0 has its colour; the indices past the table are black, not
+        // whatever lay beyond the table in memory.
+        for (int y = 0; y < rendered.height(); ++y)
+            for (int x = 0; x < rendered.width(); ++x) {
+                const QRgb expectedColour = (y * 16 + x) % 256 == 0 ? qRgb(0, 0, 255) : qRgb(0, 0, 0);
+                QVERIFY2(rendered.pixel(x, y) == expectedColour, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+            }
     }
 };
 
