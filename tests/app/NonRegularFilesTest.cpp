@@ -4,7 +4,7 @@
 #include "imaging/FileFacts.h"
 #include "app/PicturePreview.h"
 #include "common/Errors.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileSystemNodes.h"
 
 #include <QImage>
 #include <QLabel>
@@ -22,7 +22,7 @@ constexpr std::chrono::milliseconds kBudget{2000};
 class NonRegularFilesTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
-    std::unique_ptr<SpecialFiles> special_;
+    std::unique_ptr<FileSystemNodes> special_;
 
     std::chrono::milliseconds timed(const std::function<void()>& action)
     {
@@ -42,7 +42,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        special_ = std::make_unique<SpecialFiles>(dir_.path().toStdString());
+        special_ = std::make_unique<FileSystemNodes>(dir_.path().toStdString());
     }
 
     void refused_data()

@@ -93,14 +93,6 @@ class ModernFormatsTest : public QObject {
         return file;
     }
 
-    // Runs a tool from one file to another, saying why when it fails.
-    static bool tool(const QString& command, const QString& in, const QString& out)
-    {
-        const Check run = converted(command, in, out);
-        if (!run.passed)
-            qWarning("%s", run.diagnostic.c_str());
-        return run.passed;
-    }
 
     static std::unique_ptr<Graphic> read(const QString& file) { return readPictureFile(file.toStdString()); }
 
@@ -135,8 +127,8 @@ private slots:
         const QImage pixels = testPicture(67, 41, 7);
         const QString tag = QTest::currentDataTag();
         const QString file = path(tag + "." + suffix), decoded = path(tag + "-tool.png");
-        QVERIFY(tool(encode, png(tag + ".png", pixels), file));
-        QVERIFY(tool(decode, file, decoded));
+        QVERIFY_CHECK(converted(encode, png(tag + ".png", pixels), file));
+        QVERIFY_CHECK(converted(decode, file, decoded));
 
         const auto graphic = read(file);
         QVERIFY(graphic->kind() == GraphicKind::Raster);
@@ -172,8 +164,8 @@ private slots:
                                                               quint16(40000 - x * 500 - y * 300)));
         const QString tag = QTest::currentDataTag();
         const QString file = path(tag + "." + suffix), decoded = path(tag + "-tool.png");
-        QVERIFY(tool(encode, png(tag + ".png", pixels), file));
-        QVERIFY(tool(decode, file, decoded));
+        QVERIFY_CHECK(converted(encode, png(tag + ".png", pixels), file));
+        QVERIFY_CHECK(converted(decode, file, decoded));
         const QImage deep(decoded);
         QVERIFY2(deep.depth() == 64, "the tool's decoder gives 16-bit samples");
 
@@ -209,7 +201,7 @@ private slots:
         const QString file = path(QString("turned-%1.%2").arg(orientation).arg(av1 ? "avif" : "heic"));
         writeFile(file, heif);
         const QString decoded = path(QString("turned-%1-tool.png").arg(orientation));
-        QVERIFY(tool("heif-convert %IN %OUT >/dev/null", file, decoded));
+        QVERIFY_CHECK(converted("heif-convert %IN %OUT >/dev/null", file, decoded));
 
         const QImage image = read(file)->toImage();
         QVERIFY_CHECK(withinTolerance(image, QImage(decoded), 2));
@@ -241,10 +233,10 @@ private slots:
         const QString tag = QTest::currentDataTag();
         const QString file = path(tag + "-alpha." + suffix), decoded = path(tag + "-alpha-tool.png");
         const QString flattened = path(tag + "-alpha-white.png");
-        QVERIFY(tool(encode, png(tag + "-alpha.png", withAlpha(testPicture(40, 24, 3))), file));
-        QVERIFY(tool(decode, file, decoded));
+        QVERIFY_CHECK(converted(encode, png(tag + "-alpha.png", withAlpha(testPicture(40, 24, 3))), file));
+        QVERIFY_CHECK(converted(decode, file, decoded));
         // ImageMagick puts the tool's picture on white.
-        QVERIFY(tool("convert %IN -background white -alpha remove -alpha off png24:%OUT", decoded, flattened));
+        QVERIFY_CHECK(converted("convert %IN -background white -alpha remove -alpha off png24:%OUT", decoded, flattened));
 
         Picture picture;
         picture.setGraphic(read(file));
@@ -269,11 +261,11 @@ private slots:
         QFETCH(bool, exifHeader);
         const QString plain = path("plain.webp"), turned = path(QString("turned-%1.webp").arg(orientation));
         const QString exif = path("exif.bin"), decoded = path("plain-tool.ppm");
-        QVERIFY(tool("cwebp -quiet -lossless %IN -o %OUT", png("exif-source.png", blockPicture(30, 18)), plain));
+        QVERIFY_CHECK(converted("cwebp -quiet -lossless %IN -o %OUT", png("exif-source.png", blockPicture(30, 18)), plain));
         const QByteArray tiff = fixtures::exifTiff(orientation, orientation % 2 == 0);
         writeFile(exif, exifHeader ? QByteArray("Exif\0\0", 6) + tiff : tiff);
-        QVERIFY(tool("webpmux -set exif " + exif + " %IN -o %OUT", plain, turned));
-        QVERIFY(tool("dwebp -quiet -ppm %IN -o %OUT", plain, decoded));
+        QVERIFY_CHECK(converted("webpmux -set exif " + exif + " %IN -o %OUT", plain, turned));
+        QVERIFY_CHECK(converted("dwebp -quiet -ppm %IN -o %OUT", plain, decoded));
         const QImage expected = oracle::fromPnm(oracle::run(
             "convert", {"ppm:" + decoded, "-orient", name, "-auto-orient", "ppm:-"}));
         QVERIFY_CHECK(withinTolerance(read(turned)->toImage(), expected, 0));
@@ -306,7 +298,7 @@ private slots:
                 : from == "webp"                  ? "cwebp -quiet -q 80 %IN -o %OUT"
                 : from == "avif"                  ? "heif-enc -A -q 80 %IN -o %OUT"
                                                   : "heif-enc -q 80 %IN -o %OUT";
-            QVERIFY(tool(encoder, png("whole.png", testPicture(120, 90, 2)), made));
+            QVERIFY_CHECK(converted(encoder, png("whole.png", testPicture(120, 90, 2)), made));
             bytes = readFile(made).left(std::max(keep, 0));
             QVERIFY(bytes.size() == std::max(keep, 0));
         }

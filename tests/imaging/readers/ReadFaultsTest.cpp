@@ -13,7 +13,7 @@
 #include "imaging/Rendering.h"
 #include "imaging/readers/PictureReaders.h"
 #include "tests/support/HostileFiles.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileSystemNodes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,7 +58,7 @@ const std::map<std::string, QString> kEmptyFileMessages = {
 class ReadFaultsTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
-    std::unique_ptr<SpecialFiles> special_;
+    std::unique_ptr<FileSystemNodes> special_;
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -124,7 +124,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        special_ = std::make_unique<SpecialFiles>(dir_.path().toStdString());
+        special_ = std::make_unique<FileSystemNodes>(dir_.path().toStdString());
     }
 
     void notRegularFiles_data()

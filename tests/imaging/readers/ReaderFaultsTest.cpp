@@ -68,14 +68,6 @@ class ReaderFaultsTest : public QObject {
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-    // Runs a tool from one file to another, saying why when it fails.
-    static bool tool(const QString& command, const QString& in, const QString& out)
-    {
-        const Check run = converted(command, in, out);
-        if (!run.passed)
-            qWarning("%s", run.diagnostic.c_str());
-        return run.passed;
-    }
 
     static std::unique_ptr<Graphic> read(const QString& file) { return readPictureFile(file.toStdString()); }
 
@@ -93,7 +85,7 @@ private slots:
         const QImage pixels = greyWithAlpha(23, 9);
         const QString png = path("grey.png"), tga = path(runLength ? "grey-rle.tga" : "grey.tga");
         QVERIFY(pixels.save(png));
-        QVERIFY(tool(QString("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+        QVERIFY_CHECK(converted(QString("/usr/bin/python3 -c \"import sys; from PIL import Image; "
                              "Image.open(sys.argv[1]).convert('LA').save(sys.argv[2], rle=%1)\" %IN %OUT")
                          .arg(runLength ? "True" : "False"),
                      png, tga));
@@ -122,7 +114,7 @@ private slots:
         QFETCH(bool, adobeMarker);
         const QString ppm = path("cmyk.ppm"), made = path("cmyk-made.jpg"), file = path("cmyk.jpg");
         writeFile(ppm, oracle::toPnm(testPicture(45, 27, 8)));
-        QVERIFY(tool("convert %IN -colorspace CMYK -quality 95 jpg:%OUT", ppm, made));
+        QVERIFY_CHECK(converted("convert %IN -colorspace CMYK -quality 95 jpg:%OUT", ppm, made));
         const QByteArray jpeg = adobeMarker ? readFile(made) : withoutAdobeMarker(readFile(made));
         QCOMPARE(jpeg.contains("Adobe"), adobeMarker);
         writeFile(file, jpeg);
@@ -200,7 +192,7 @@ private slots:
             command += images[i].hasAlphaChannel() ? " '" + png + "'" : " \\( '" + png + "' -type Palette \\)";
         }
         const QString ico = path("icon.ico");
-        QVERIFY(tool(command + " %OUT", {}, ico));
+        QVERIFY_CHECK(converted(command + " %OUT", {}, ico));
         Picture picture;
         picture.setGraphic(read(ico));
         QVERIFY(picture.graphic()->kind() == GraphicKind::Icon);

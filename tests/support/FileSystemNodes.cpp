@@ -1,4 +1,4 @@
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileSystemNodes.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -12,15 +12,15 @@
 #include <thread>
 #include <unistd.h>
 
-SpecialFiles::SpecialFiles(std::string folder) : folder_(std::move(folder)) {}
+FileSystemNodes::FileSystemNodes(std::string folder) : folder_(std::move(folder)) {}
 
-SpecialFiles::~SpecialFiles()
+FileSystemNodes::~FileSystemNodes()
 {
     for (int fd : sockets_)
         ::close(fd);
 }
 
-std::string SpecialFiles::pipe(const std::string& name)
+std::string FileSystemNodes::pipe(const std::string& name)
 {
     const std::string path = folder_ + "/" + name;
     if (::mkfifo(path.c_str(), 0644) != 0)
@@ -29,13 +29,13 @@ std::string SpecialFiles::pipe(const std::string& name)
     return path;
 }
 
-std::string SpecialFiles::deviceLink(const std::string& name, const std::string& device)
+std::string FileSystemNodes::deviceLink(const std::string& name, const std::string& device)
 {
     const std::string path = folder_ + "/" + name;
     return ::symlink(device.c_str(), path.c_str()) == 0 ? path : std::string();
 }
 
-std::string SpecialFiles::socket(const std::string& name)
+std::string FileSystemNodes::socket(const std::string& name)
 {
     const std::string path = folder_ + "/" + name;
     sockaddr_un address{};
@@ -54,7 +54,7 @@ std::string SpecialFiles::socket(const std::string& name)
     return path;
 }
 
-void SpecialFiles::unblockReaders() const
+void FileSystemNodes::unblockReaders() const
 {
     for (const std::string& path : pipes_) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

@@ -7,12 +7,12 @@
 
 // Entries that are not regular files, made at test time under picture names
 // in a folder: a named pipe, a link to a character device, a UNIX socket.
-class SpecialFiles {
+class FileSystemNodes {
 public:
-    explicit SpecialFiles(std::string folder);
-    ~SpecialFiles();
-    SpecialFiles(const SpecialFiles&) = delete;
-    SpecialFiles& operator=(const SpecialFiles&) = delete;
+    explicit FileSystemNodes(std::string folder);
+    ~FileSystemNodes();
+    FileSystemNodes(const FileSystemNodes&) = delete;
+    FileSystemNodes& operator=(const FileSystemNodes&) = delete;
 
     // Each returns the full path of what it made ("" when the system refused).
     std::string pipe(const std::string& name);
