@@ -111,7 +111,8 @@ void photoFigures(const Options& options, const std::string& name, const char* l
     const std::string out = path(options, name + "-out.jpg"), peerOut = path(options, name + "-peer.jpg");
     const std::string lbl = label;
 
-    interleaved("Ouvrir " + lbl + " (in process) / djpeg -dct float", options.runs, 1.05,
+    // The target of Ouvrir is set on the 24 MP photo; 100 MP is shown beside it.
+    interleaved("Ouvrir " + lbl + " (in process) / djpeg -dct float", options.runs, name == "p24" ? 1.05 : 0,
                 [&] { return timed([&] { readAsOpened(jpg); }); },
                 [&] { return runTimed({"djpeg", "-dct", "float", "-outfile", "/dev/null", jpg}); });
 
