@@ -1,5 +1,5 @@
-// The window program's start as main() runs it, saying when its first window
-// was shown (real-time nanoseconds, which the caller compares with the moment
+// The window program's start as main() runs it, saying when the first frame
+// of its first window was on the screen (real-time nanoseconds, which the caller compares with the moment
 // it started the program), then leaving.
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
@@ -14,18 +14,22 @@
 
 namespace {
 
-class FirstExposure : public QObject {
+// Qt paints and flushes the window while it handles its first exposure: the
+// moment said comes right after, with the first frame on the screen.
+class FirstFrame : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = qobject_cast<QWindow*>(watched);
         if (event->type() == QEvent::Expose && window && window->isExposed() && !said_) {
             said_ = true;
-            timespec now;
-            clock_gettime(CLOCK_REALTIME, &now);
-            std::printf("shown %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                timespec now;
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::printf("shown %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
@@ -41,7 +45,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     setupApplication(application);
     createWindowSet();
-    FirstExposure watch;
+    FirstFrame watch;
     windows().PrincipalForm->winId();
     windows().PrincipalForm->windowHandle()->installEventFilter(&watch);
     windows().PrincipalForm->show();

@@ -190,7 +190,7 @@ void batchFigures(const Options& options)
             median(theirs), 0.5});
 }
 
-// From the spawn to the moment the program says its first window was shown.
+// From the spawn to the moment the program says its first window's first frame was shown.
 double startupSeconds(const std::string& program)
 {
     const long long spawned = realTimeNanoseconds();
@@ -203,7 +203,7 @@ double startupSeconds(const std::string& program)
 
 void startupFigure(const Options& options)
 {
-    interleaved("start-up to the first shown window / bare Qt window", std::max(options.runs, 9), 1.2,
+    interleaved("start-up to the first frame / bare Qt window", std::max(options.runs, 9), 1.2,
                 [&] { return startupSeconds(options.oursStartup); },
                 [&] { return startupSeconds(options.bareStartup); });
 }

@@ -2,7 +2,8 @@
 # `cmake --install` into a temporary prefix: the desktop entry and the
 # metainfo validate without an error or a warning, the installed program
 # starts with its icon on the main window, and F1 opens its help on the
-# start page (found under share/corvelune, not beside the program).
+# start page (found under share/corvelune, not beside the program); the
+# decoder modules are found in the installed library folder.
 source "$(dirname "$0")/desktop.sh"
 build=$3
 prefix=$work/prefix
@@ -14,6 +15,15 @@ for file in "$desktop" "$metainfo" "$prefix/bin/corvelune" "$prefix/share/corvel
             "$prefix/share/icons/hicolor/48x48/apps/corvelune.png"; do
   [[ -e "$file" ]] || fail "not installed: ${file#"$prefix"/}"
 done
+# The decoder modules are loaded from the installed library folder.
+printf 'P6\n16 16\n255\n' >"$work/grey.ppm"
+head -c 768 /dev/zero | tr '\0' '\200' >>"$work/grey.ppm"
+{ cjpeg "$work/grey.ppm" >"$work/grey.jpg" && heif-enc -q 80 "$work/grey.jpg" -o "$work/grey.heic"; } >/dev/null 2>&1 \
+  || fail "no HEIC picture made"
+loaded=$(LD_DEBUG=files "$prefix/bin/corvelune-cli" info "$work/grey.heic" 2>&1 >/dev/null | grep 'corvelune_heif' || true)
+[[ "$loaded" == *"file=$prefix/"*"/corvelune/corvelune_heif.so [0];  dynamically loaded"* ]] \
+  || fail "the HEIF module was not loaded from the installed folder: $loaded"
+
 said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $said"
 [[ -z "$said" ]] || fail "desktop-file-validate: $said"
 said=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $said"

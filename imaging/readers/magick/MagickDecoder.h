@@ -28,4 +28,5 @@ struct MagickDecodeResult {
 extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size_t size, const char* coder,
                                                     std::int64_t maxRasterBytes, MagickDecodeResult* result);
 using MagickDecodeFunction = decltype(&corveluneMagickDecode);
+inline constexpr const char* kMagickModule = "corvelune_magick.so";
 inline constexpr const char* kMagickDecodeSymbol = "corveluneMagickDecode";

@@ -1,0 +1,10 @@
+#pragma once
+
+// Decoders over big libraries (ImageMagick, libheif, libjxl) live in modules
+// of their own, loaded the first time a picture needs one, so that the
+// program does not load those libraries, nor run their initialisation, at
+// start. The entry point named symbol of the module file (such as
+// "corvelune_heif.so"), looked for in the program's library folder once
+// installed, then in the build tree; null, after a line on stderr, when the
+// module cannot be loaded.
+void* readerModuleEntry(const char* module, const char* symbol);
