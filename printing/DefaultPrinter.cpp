@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 namespace {
 
@@ -30,13 +31,27 @@ QPageSize reportPageSize(const PageSettings& page)
     throw EPrinter("Impossible d'imprimer sur " + printer.printerName().toStdString());
 }
 
+// CUPS's answer to the last request of this thread. Qt's printing plugin
+// brings CUPS in with the first job; the program does not link it, so that
+// CUPS and the TLS and Kerberos libraries under it are not loaded at start.
+ipp_status_t lastCupsAnswer()
+{
+    void* cups = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups)
+        return IPP_STATUS_OK;
+    const auto lastError = reinterpret_cast<decltype(&cupsLastError)>(::dlsym(cups, "cupsLastError"));
+    const ipp_status_t answer = lastError ? lastError() : IPP_STATUS_OK;
+    ::dlclose(cups);
+    return answer;
+}
+
 // Qt hands the finished page to CUPS when the painter ends but drops the
 // answer; CUPS keeps it for this thread, so a job it refused shows here.
 bool refusedByCups(const QPrinter& printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
         return false;
-    return cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST;
+    return lastCupsAnswer() >= IPP_STATUS_ERROR_BAD_REQUEST;
 }
 
 }  // namespace
