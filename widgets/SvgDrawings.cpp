@@ -1,6 +1,9 @@
 #include "widgets/SvgDrawings.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QResource>
+#include <QtEndian>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -28,17 +31,48 @@ public:
         auto found = pixmaps_.constFind(key);
         if (found != pixmaps_.constEnd())
             return *found;
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QSvgRenderer* drawing = renderer(resource);
-        if (drawing->isValid() && !size.isEmpty()) {
-            QPainter painter(&pixmap);
-            drawing->render(&painter, QRectF(QPointF(0, 0), size));
+        QPixmap pixmap = drawnAtBuildTime(resource, size);
+        if (pixmap.isNull()) {
+            pixmap = QPixmap::fromImage(draw(resource, size));
+            ++madeAtRunTime;
         }
         return *pixmaps_.insert(key, pixmap);
     }
 
+    QImage draw(const QString& resource, const QSize& size)
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer* drawing = renderer(resource);
+        if (drawing->isValid() && !size.isEmpty()) {
+            QPainter painter(&image);
+            drawing->render(&painter, QRectF(QPointF(0, 0), size));
+        }
+        return image;
+    }
+
+    int madeAtRunTime = 0;
+
 private:
+    static QPixmap drawnAtBuildTime(const QString& resource, const QSize& size)
+    {
+        const QResource drawn(drawnPictureName(resource, size));
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (!drawn.isValid() || drawn.compressionAlgorithm() != QResource::NoCompression
+            || drawn.size() != kDrawnHeaderBytes + pixels * 4)
+            return {};
+        const auto* bytes = reinterpret_cast<const uchar*>(drawn.data());
+        if (qFromLittleEndian<quint32>(bytes) != quint32(size.width())
+            || qFromLittleEndian<quint32>(bytes + 4) != quint32(size.height()))
+            return {};
+        // The pixels stay in the program's resources; the pixmap copies them.
+        const QImage image(bytes + kDrawnHeaderBytes, size.width(), size.height(), size.width() * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        return QPixmap::fromImage(image);
+    }
+
+    static constexpr qint64 kDrawnHeaderBytes = 8;
+
     QHash<QString, QSvgRenderer*> renderers_;
     QHash<QString, QPixmap> pixmaps_;
 };
@@ -85,4 +119,35 @@ QPixmap svgPixmap(const QString& resource, const QSize& size)
 QIcon svgIcon(const QString& resource)
 {
     return QIcon(new SvgIconEngine(resource));
+}
+
+QString drawnPictureName(const QString& resource, const QSize& size)
+{
+    QString path = resource;
+    if (path.startsWith(QLatin1String(":/")))
+        path.remove(0, 2);
+    return QStringLiteral(":/drawn/%1@%2x%3").arg(path).arg(size.width()).arg(size.height());
+}
+
+QByteArray drawnPictureBytes(const QImage& drawing)
+{
+    const QImage image = drawing.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray bytes(8, '\0');
+    qToLittleEndian<quint32>(quint32(image.width()), bytes.data());
+    qToLittleEndian<quint32>(quint32(image.height()), bytes.data() + 4);
+    for (int y = 0; y < image.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(image.width()) * 4);
+    return bytes;
+}
+
+QImage svgDrawing(const QString& resource, const QSize& size)
+{
+    SvgStore* shared = store();
+    return shared ? shared->draw(resource, size) : QImage();
+}
+
+int svgDrawingsMadeAtRunTime()
+{
+    SvgStore* shared = store();
+    return shared ? shared->madeAtRunTime : 0;
 }
