@@ -21,3 +21,9 @@ struct WindowSet {
 WindowSet& windows();
 void createWindowSet();
 void destroyWindowSet();
+
+// The program's start creates the set in two steps, so that the main window
+// is on the screen sooner: the main window, then, once it is shown, the
+// others in order right after its first frame, before the user can reach them.
+void createMainWindow();
+void createOtherWindowsAfterFirstFrame();

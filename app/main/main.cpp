@@ -10,9 +10,10 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     setupApplication(application);
-    createWindowSet();
+    createMainWindow();
     TPrincipalForm* form = windows().PrincipalForm;
     form->show();
+    createOtherWindowsAfterFirstFrame();
     // "corvelune FILE" (Open with): opened once the window is up, so that an
     // error box comes over it.
     QTimer::singleShot(0, form, [form]() { openCommandLineFile(*form, QCoreApplication::arguments()); });

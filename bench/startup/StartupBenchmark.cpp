@@ -1,6 +1,6 @@
 // The window program's start as main() runs it, saying when the first frame
-// of its first window was on the screen (real-time nanoseconds, which the caller compares with the moment
-// it started the program), then leaving.
+// of its first window was on the screen (real-time nanoseconds, which the
+// caller compares with the moment it started the program), then leaving.
 #include "app/Application.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
@@ -44,11 +44,12 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     setupApplication(application);
-    createWindowSet();
+    createMainWindow();
     FirstFrame watch;
     windows().PrincipalForm->winId();
     windows().PrincipalForm->windowHandle()->installEventFilter(&watch);
     windows().PrincipalForm->show();
+    createOtherWindowsAfterFirstFrame();
     const int result = application.exec();
     destroyWindowSet();
     return result;
