@@ -268,8 +268,15 @@ double loadAverage()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // The suite itself draws offscreen; the programs it starts keep the
+    // environment's platform (the start-up figure is taken on the X server).
+    std::vector<char*> qtArguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    qtArguments.insert(qtArguments.begin() + 1, {platformOption, offscreen});
+    int qtCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QGuiApplication application(qtCount, qtArguments.data());
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && (args[0] == "--memory-save" || args[0] == "--memory-export"))
         return memoryChild(args[0], args[1], args[2]);
