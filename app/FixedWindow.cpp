@@ -2,6 +2,7 @@
 
 #include "app/CommandGuard.h"
 #include "app/WindowPlacement.h"
+#include "imaging/FontSubstitutes.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -48,7 +49,7 @@ const QFont& windowFont()
 
 QFont pixelFont(const QString& family, int pixels, bool bold)
 {
-    QFont font(family);
+    QFont font(installedFamily(family));
     font.setPixelSize(pixels);
     if (bold)
         font.setBold(true);

@@ -1,5 +1,7 @@
 #include "app/SliderStrip.h"
 
+#include "app/FixedWindow.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -21,6 +23,7 @@ TExTrackBar* makeSlider(QWidget* panel, const StripSlider& item)
     auto* slider = new TExTrackBar(QString::fromLatin1(item.name), 0, item.maximum, item.position, item.tickEvery,
                                    item.labelEvery, 10, panel);
     slider->setPageStep(item.clickStep);
+    slider->setFont(windowFont());  // its own 11-pixel "MS Sans Serif", resolved once
     slider->setGeometry(item.bounds);
     return slider;
 }

@@ -3,6 +3,7 @@
 #include "app/CommandGuard.h"
 #include "app/Confirmation.h"
 #include "common/Errors.h"
+#include "imaging/FontSubstitutes.h"
 #include "tests/support/ModalDialogs.h"
 
 #include <QAbstractButton>
@@ -177,6 +178,14 @@ void CommandGuardTest::qtDialogsSpeakFrench()
     // The window fonts resolve to an installed stand-in, not to a fallback.
     QCOMPARE(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+    // Fonts are made with the family drawn, in its own spelling; an
+    // installed family, or one without a stand-in, stays itself.
+    const std::pair<const char*, const char*> resolved[] = {{"MS Sans Serif", "Liberation Sans"},
+                                                           {"Arial", "Liberation Sans"},
+                                                           {"DejaVu Sans", "DejaVu Sans"},
+                                                           {"No Such Family", "No Such Family"}};
+    for (const auto& [asked, drawn] : resolved)
+        QCOMPARE(installedFamily(QString::fromLatin1(asked)), QString::fromLatin1(drawn));
 }
 
 QTEST_MAIN(CommandGuardTest)
