@@ -2,6 +2,7 @@
 
 #include "app/AccessibleWindows.h"
 #include "app/CommandGuard.h"
+#include "app/SessionBus.h"
 #include "imaging/FontSubstitutes.h"
 #include "widgets/SvgDrawings.h"
 
@@ -32,6 +33,8 @@ protected:
 
 void setupApplication(QApplication& application)
 {
+    connectSessionBusEarly(application);
+
     // Not the display name: Qt would append it to every window caption.
     QCoreApplication::setApplicationName(kApplicationTitle);
 
