@@ -287,9 +287,27 @@ void decodeHeaderStep(void* context)
     startScanLimit(d.scans, cinfo);
 }
 
-// The coefficients of a progressive file are held whole while it is read:
-// with the raster they count against the memory limit, and a file that would
-// pass it fails instead of asking libjpeg for more.
+// The coefficients of a progressive file are held whole while it is read,
+// 64 of them to a block, each block row and column padded to the component's
+// sampling (none for a file read in one pass).
+std::int64_t wholeCoefficientBytes(j_decompress_ptr cinfo)
+{
+    if (!jpeg_has_multiple_scans(cinfo))
+        return 0;
+    std::int64_t bytes = 0;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        const std::int64_t h = std::max(component.h_samp_factor, 1);
+        const std::int64_t v = std::max(component.v_samp_factor, 1);
+        const std::int64_t columns = (std::int64_t(component.width_in_blocks) + h - 1) / h * h;
+        const std::int64_t rows = (std::int64_t(component.height_in_blocks) + v - 1) / v * v;
+        bytes += columns * rows * std::int64_t(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
+// With the raster the coefficients count against the memory limit, and a
+// file that would pass it fails instead of asking libjpeg for more.
 void limitDecoderMemory(j_decompress_ptr cinfo, std::int64_t rasterBytes)
 {
     const std::int64_t available = rasterByteLimit() - rasterBytes;
@@ -487,7 +505,9 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
     std::vector<unsigned char> cmykRow;
     std::unique_ptr<SrgbConversion> cmykConversion;
     try {
-        checkRasterSize(width, height, d.quantize ? 1 : 3);
+        // Refused before the raster is made (and its pages brought in) when
+        // the coefficients held beside it leave it no room.
+        checkRasterSize(width, height, d.quantize ? 1 : 3, wholeCoefficientBytes(&d.cinfo));
         image = QImage(width, height, d.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
         checkRasterAllocated(image, width, height);
         if (d.cmyk) {
