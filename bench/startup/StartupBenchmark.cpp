@@ -45,11 +45,12 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     setupApplication(application);
     createMainWindow();
-    FirstFrame watch;
-    windows().PrincipalForm->winId();
-    windows().PrincipalForm->windowHandle()->installEventFilter(&watch);
     windows().PrincipalForm->show();
     createOtherWindowsAfterFirstFrame();
+    // Installed last, so that it sees the exposure first: the moment it posts
+    // comes before the work that the program posts for after its first frame.
+    FirstFrame watch;
+    windows().PrincipalForm->windowHandle()->installEventFilter(&watch);
     const int result = application.exec();
     destroyWindowSet();
     return result;

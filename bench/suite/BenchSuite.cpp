@@ -1,7 +1,7 @@
 // The side-by-side benchmark that bench/run builds and runs: each figure of
-// Corvelune against its peer, median of interleaved runs, printed as a ratio
-// with its target. Child modes measure the peak memory of one command in a
-// fresh process.
+// Corvelune against its peer, run in interleaved pairs, printed as the median
+// of the pairs' ratios with its target. Child modes measure the peak memory of
+// one command in a fresh process.
 #include "Measuring.h"
 #include "PhotoFiles.h"
 
@@ -44,6 +44,7 @@ struct Figure {
     double peer = 0;
     double target = 0;  // ratio at most this; 0 for none
     std::string unit = "s";
+    double ratio = -1;  // when measured in pairs: the median of their ratios
 };
 
 std::vector<Figure> figures;
@@ -51,7 +52,7 @@ std::vector<Figure> figures;
 void report(const Figure& figure)
 {
     figures.push_back(figure);
-    const double ratio = figure.peer > 0 ? figure.ours / figure.peer : -1;
+    const double ratio = figure.ratio >= 0 ? figure.ratio : figure.peer > 0 ? figure.ours / figure.peer : -1;
     const char* verdict = figure.target <= 0 ? "" : (ratio >= 0 && ratio <= figure.target ? "ok" : "OVER");
     char target[32] = "";
     if (figure.target > 0)
@@ -65,12 +66,22 @@ void report(const Figure& figure)
 void interleaved(const std::string& name, int runs, double target, const std::function<double()>& ours,
                  const std::function<double()>& peer)
 {
-    std::vector<double> a, b;
+    // Each pair runs back to back, in turn ours first and peer first, and
+    // gives its own ratio: the machine's drift between pairs cancels out.
+    std::vector<double> a, b, ratios;
     for (int i = 0; i < runs; ++i) {
-        a.push_back(ours());
-        b.push_back(peer());
+        const bool oursFirst = i % 2 == 0;
+        const double first = oursFirst ? ours() : peer();
+        const double second = oursFirst ? peer() : ours();
+        a.push_back(oursFirst ? first : second);
+        b.push_back(oursFirst ? second : first);
+        if (a.back() >= 0 && b.back() > 0)
+            ratios.push_back(a.back() / b.back());
     }
-    report({name, median(a), median(b), target});
+    Figure figure{name, median(a), median(b), target};
+    if (!ratios.empty())
+        figure.ratio = median(ratios);
+    report(figure);
 }
 
 double timed(const std::function<void()>& action)
@@ -203,7 +214,7 @@ double startupSeconds(const std::string& program)
 
 void startupFigure(const Options& options)
 {
-    interleaved("start-up to the first frame / bare Qt window", std::max(options.runs, 9), 1.2,
+    interleaved("start-up to the first frame / bare Qt window", std::max(options.runs, 21), 1.2,
                 [&] { return startupSeconds(options.oursStartup); },
                 [&] { return startupSeconds(options.bareStartup); });
 }
@@ -322,7 +333,7 @@ int main(int argc, char** argv)
         QFile::remove(QString::fromStdString(path(options, std::string(name) + ".ppm")));
     }
 
-    std::printf("load average %.2f at the start; %d cores; medians of %d interleaved runs\n\n", loadAverage(),
+    std::printf("load average %.2f at the start; %d cores; median ratios of %d interleaved pairs\n\n", loadAverage(),
                 options.cores, options.runs);
     std::printf("%-62s %13s %13s %7s  %-9s\n", "figure (r: rasters of w x h x 3 bytes)", "ours", "peer", "ratio",
                 "target");
