@@ -2,6 +2,8 @@
 // answered in advance) against cjpeg of the same pixels plus twelve writes of
 // its bytes, each the best of several runs in the same process run; then the
 // peak memory of one export beyond what the source picture holds.
+#include "bench/common/Measuring.h"
+#include "bench/common/PhotoFiles.h"
 #include "app/Application.h"
 #include "app/PrincipalFormBis.h"
 #include "imaging/Bitmap.h"
@@ -38,40 +40,6 @@ double bestSeconds(const std::function<void()>& action)
     return best;
 }
 
-// A photo-like picture: gradients, texture and noise.
-QImage photo(int width, int height)
-{
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> noise(-10, 10);
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int base = (x * 255 / width + y * 255 / height) / 2;
-            row[3 * x] = uchar(std::clamp(base + noise(random), 0, 255));
-            row[3 * x + 1] = uchar(std::clamp(255 - base + ((x / 16 + y / 16) % 2) * 20 + noise(random), 0, 255));
-            row[3 * x + 2] = uchar(std::clamp((x ^ y) % 256 / 2 + 64 + noise(random), 0, 255));
-        }
-    }
-    return image;
-}
-
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -87,7 +55,7 @@ int main(int argc, char** argv)
     TPrincipalFormBis window;
     {
         Picture source;
-        source.setGraphic(std::make_unique<Bitmap>(photo(width, height)));
+        source.setGraphic(std::make_unique<Bitmap>(photo(width, height, 42)));
         window.Image1->setPicture(&source);
     }
     window.TrackBarCOMPRESS->setPosition(80);
@@ -103,7 +71,7 @@ int main(int argc, char** argv)
     // Peak memory of a first export, in a fresh process, beyond the source
     // picture that the window holds and the program itself.
     const long before = statusKb("VmRSS");
-    resetPeak();
+    resetPeakMemory();
     exportTwelve();
     const long peak = statusKb("VmHWM");
     const double raster = double(width) * height * 3 / 1024.0;

@@ -2,6 +2,8 @@
 // write against `cjpeg -dct float -baseline -quality 80` of the same pixels,
 // each the best of several runs measured in the same process run, and the
 // peak memory of open + Convertir + Enregistrer in rasters.
+#include "bench/common/Measuring.h"
+#include "bench/common/PhotoFiles.h"
 #include "imaging/Bitmap.h"
 #include "imaging/readers/OpenedPicture.h"
 #include "imaging/JpegImage.h"
@@ -41,33 +43,6 @@ void runTool(const QString& program, const QStringList& arguments)
         std::fprintf(stderr, "%s failed\n", qPrintable(program));
 }
 
-// A photo-like picture: gradients, fine texture and noise, so the coder has real work.
-QImage photo(int width, int height)
-{
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int texture = ((x * 7 + y * 3) % 64) - 32;
-            row[3 * x] = uchar(std::clamp(255 * x / width + texture / 2 + noise(random), 0, 255));
-            row[3 * x + 1] = uchar(std::clamp(255 * y / height - texture / 3 + noise(random), 0, 255));
-            row[3 * x + 2] = uchar(std::clamp(128 + texture + noise(random), 0, 255));
-        }
-    }
-    return image;
-}
-
-void writePpm(const QString& path, const QImage& image)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray("P6\n") + QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) + "\n255\n");
-    for (int y = 0; y < image.height(); ++y)
-        file.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64(image.width()) * 3);
-}
-
 // Ouvrir's work: read by extension, then the JPEG picture becomes a raster.
 void openIntoPane(Picture& pane, const QString& path)
 {
@@ -86,22 +61,10 @@ void saveFromPane(const Picture& source, Picture& result, const QString& path)
     jpeg.saveToFile(path.toStdString());
 }
 
-// The peak resident size of this program (ru_maxrss would count the parent's
-// size at fork).
-long maxRssKb()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 // Child mode: one open + Convertir + Enregistrer, then the peak resident size.
 int memoryRun(const QString& jpegPath, const QString& outPath)
 {
-    const long before = maxRssKb();
+    const long before = statusKb("VmHWM");
     Picture source, result;
     openIntoPane(source, jpegPath);
     TJPEGImage convert;
@@ -110,7 +73,7 @@ int memoryRun(const QString& jpegPath, const QString& outPath)
     result.assignGraphic(&convert);
     saveFromPane(source, result, outPath);
     const double raster = double(source.width()) * source.height() * 3 / 1024.0;
-    std::printf("%ld %ld %.0f\n", before, maxRssKb(), raster);
+    std::printf("%ld %ld %.0f\n", before, statusKb("VmHWM"), raster);
     return 0;
 }
 
@@ -128,7 +91,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString ppm = dir.filePath("photo.ppm"), jpg = dir.filePath("photo.jpg");
     const QString ours = dir.filePath("ours.jpg"), theirs = dir.filePath("theirs.jpg");
-    const QImage pixels = photo(width, height);
+    const QImage pixels = photo(width, height, 42);
     writePpm(ppm, pixels);
     runTool("cjpeg", {"-quality", "90", "-outfile", jpg, ppm});
     std::printf("picture %d x %d (%.1f MP), JPEG %lld bytes\n", width, height, width * double(height) / 1e6,

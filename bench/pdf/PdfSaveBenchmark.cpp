@@ -6,6 +6,8 @@
 // the same folder followed by fdatasync, in interleaved runs; the medians and
 // their ratio are printed, with the peak memory of the export in rasters
 // (width x height x 3 bytes).
+#include "bench/common/Measuring.h"
+#include "bench/common/PhotoFiles.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
 #include "pdf/report/ExportPage.h"
@@ -36,73 +38,6 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A photo-like picture: gradients, fine texture and noise, so the coder has real work.
-QImage photo(int width, int height)
-{
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int texture = ((x * 7 + y * 3) % 64) - 32;
-            row[3 * x] = uchar(std::clamp(255 * x / width + texture / 2 + noise(random), 0, 255));
-            row[3 * x + 1] = uchar(std::clamp(255 * y / height - texture / 3 + noise(random), 0, 255));
-            row[3 * x + 2] = uchar(std::clamp(128 + texture + noise(random), 0, 255));
-        }
-    }
-    return image;
-}
-
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The peer: the same bytes written in one go, then fdatasync.
-void plainWrite(const std::string& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (fd >= 0 && left > 0) {
-        const ssize_t n = ::write(fd, at, left);
-        if (n <= 0)
-            break;
-        at += n;
-        left -= std::size_t(n);
-    }
-    if (fd < 0 || left > 0 || ::fdatasync(fd) != 0 || ::close(fd) != 0) {
-        std::fprintf(stderr, "the plain write of %s failed\n", path.c_str());
-        std::exit(1);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -116,7 +51,7 @@ int main(int argc, char** argv)
 
     // The result picture, encoded as the first slot printed would encode it.
     TJPEGImage picture;
-    picture.assignRaster(photo(width, height));
+    picture.assignRaster(photo(width, height, 42));
     picture.setCompressionQuality(80);
     const std::size_t jpegBytes = picture.codedBytes().size();
     Picture result;
@@ -126,10 +61,10 @@ int main(int argc, char** argv)
 
     // Peak memory of a first export, beyond what the program held before.
     const long before = statusKb("VmRSS");
-    resetPeak();
+    resetPeakMemory();
     page.write(pdfPath);
     const long peak = statusKb("VmHWM");
-    const std::string bytes = readBytes(pdfPath);
+    const std::string bytes = readFile(pdfPath);
     std::printf("picture %d x %d, JPEG %zu bytes, PDF %zu bytes\n", width, height, jpegBytes, bytes.size());
     std::printf("peak memory of the export: %.1f MB above the %.1f MB before = %.2f rasters of %.1f MB;"
                 " whole process %.2f rasters (the program and the picture's raster included)\n",
@@ -151,7 +86,7 @@ int main(int argc, char** argv)
         writes.push_back(seconds(written - printed));
 
         const auto plainStart = Clock::now();
-        plainWrite(plainPath, bytes);
+        writeAndSync(plainPath, bytes);
         plains.push_back(seconds(Clock::now() - plainStart));
     }
 

@@ -2,8 +2,8 @@
 // Corvelune against its peer, run in interleaved pairs, printed as the median
 // of the pairs' ratios with its target. Child modes measure the peak memory of
 // one command in a fresh process.
-#include "Measuring.h"
-#include "PhotoFiles.h"
+#include "bench/common/Measuring.h"
+#include "bench/common/PhotoFiles.h"
 
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"

@@ -1,8 +1,9 @@
-#include "Measuring.h"
+#include "bench/common/Measuring.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -125,19 +126,19 @@ void resetPeakMemory()
 
 void writeAndSync(const std::string& path, const std::string& bytes)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (fd >= 0 && done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0 && errno != EINTR)
             break;
         if (n > 0)
             done += std::size_t(n);
     }
-    fdatasync(fd);
-    close(fd);
+    if (fd < 0 || done < bytes.size() || fdatasync(fd) != 0 || close(fd) != 0) {
+        std::fprintf(stderr, "the plain write of %s failed\n", path.c_str());
+        std::exit(1);
+    }
 }
 
 std::string readFile(const std::string& path)

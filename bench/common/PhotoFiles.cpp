@@ -1,4 +1,4 @@
-#include "PhotoFiles.h"
+#include "bench/common/PhotoFiles.h"
 
 #include <QFile>
 

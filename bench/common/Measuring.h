@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// Clocks, child processes and memory for the side-by-side benchmark.
+// Clocks, child processes, files and memory for the benchmarks.
 
 // Seconds on the monotonic clock.
 double nowSeconds();
@@ -26,6 +26,7 @@ long statusKb(const char* key);
 // Starts counting the peak resident size again from the current size.
 void resetPeakMemory();
 
-// Writes bytes to a new file and syncs it: what a plain write of a file costs.
+// Writes bytes to a new file and syncs it: what a plain write of a file
+// costs. A failure ends the benchmark.
 void writeAndSync(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
