@@ -108,6 +108,17 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double bestSeconds(int runs, const std::function<void()>& action)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const double start = nowSeconds();
+        action();
+        best = std::min(best, nowSeconds() - start);
+    }
+    return best;
+}
+
 long statusKb(const char* key)
 {
     std::ifstream status("/proc/self/status");

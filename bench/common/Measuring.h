@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ std::string runCaptured(const std::vector<std::string>& command);
 double runShellTimed(const std::string& line);
 
 double median(std::vector<double> values);
+// The shortest of runs timings of an action, in seconds.
+double bestSeconds(int runs, const std::function<void()>& action);
 
 // Kilobytes from /proc/self/status ("VmRSS", "VmHWM").
 long statusKb(const char* key);

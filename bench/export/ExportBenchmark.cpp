@@ -28,18 +28,6 @@ namespace {
 
 constexpr int kRuns = 3;
 
-double bestSeconds(const std::function<void()>& action)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -105,8 +93,8 @@ int main(int argc, char** argv)
                             std::size_t(twelve.size()));
     };
 
-    const double ours = bestSeconds(exportTwelve);
-    const double theirs = bestSeconds(reference);
+    const double ours = bestSeconds(kRuns, exportTwelve);
+    const double theirs = bestSeconds(kRuns, reference);
     std::printf("picture %d x %d, JPEG %lld bytes, PDF %lld bytes\n", width, height,
                 static_cast<long long>(jpegBytes.size()), static_cast<long long>(QFile(pdfPath).size()));
     std::printf("export of 12 copies: %.3f s; cjpeg + 12 writes: %.3f s; ratio %.2f (target <= 1.3)\n", ours,

@@ -25,18 +25,6 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double bestSeconds(const std::function<void()>& action)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
 void runTool(const QString& program, const QStringList& arguments)
 {
     if (QProcess::execute(program, arguments) != 0)
@@ -98,14 +86,14 @@ int main(int argc, char** argv)
                 QFile(jpg).size());
 
     Picture pane;
-    const double open = bestSeconds([&] { openIntoPane(pane, jpg); });
-    const double djpeg = bestSeconds([&] { runTool("djpeg", {"-dct", "float", "-outfile", "/dev/null", jpg}); });
+    const double open = bestSeconds(kRuns, [&] { openIntoPane(pane, jpg); });
+    const double djpeg = bestSeconds(kRuns, [&] { runTool("djpeg", {"-dct", "float", "-outfile", "/dev/null", jpg}); });
     std::printf("Ouvrir      %.3f s   djpeg -dct float                        %.3f s   ratio %.2f\n", open, djpeg, open / djpeg);
 
     Picture source, result;
     source.setGraphic(std::make_unique<Bitmap>(pixels));
-    const double save = bestSeconds([&] { saveFromPane(source, result, ours); });
-    const double cjpeg = bestSeconds(
+    const double save = bestSeconds(kRuns, [&] { saveFromPane(source, result, ours); });
+    const double cjpeg = bestSeconds(kRuns, 
         [&] { runTool("cjpeg", {"-dct", "float", "-baseline", "-quality", "80", "-outfile", theirs, ppm}); });
     std::printf("Enregistrer %.3f s   cjpeg -dct float -baseline -quality 80  %.3f s   ratio %.2f\n", save, cjpeg,
                 save / cjpeg);
