@@ -1,35 +1,36 @@
 #include "app/CommandGuard.h"
 
-#include "common/Errors.h"
+#include "common/ErrorWords.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <new>
+
+namespace {
+
+void showBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace
 
 QString errorBoxText(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > QChar(u'.'))
-        return message + u'.';
-    return message;
+    return QString::fromStdString(errorWords(message.toStdString()));
 }
 
 void showErrorBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle, errorBoxText(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    showBox(errorBoxText(message));
 }
 
 void runCommand(const std::function<void()>& command)
 {
     try {
         command();
-    } catch (const EAbort&) {
-    } catch (const Exception& error) {
-        showErrorBox(QString::fromStdString(error.message()));
-    } catch (const std::bad_alloc&) {
-        showErrorBox(QStringLiteral("Mémoire insuffisante"));
-    } catch (const std::exception& error) {
-        showErrorBox(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        if (const auto words = currentErrorWords())
+            showBox(QString::fromStdString(*words));
     }
 }

@@ -7,15 +7,14 @@
 // The caption of every error box and the program's title.
 inline const QString kApplicationTitle = QStringLiteral("CORVELUNE 1.2");
 
-// The error box text: a "." is appended when the message's last character
-// sorts after ".".
+// The error box text: the message in the program's words (common/ErrorWords.h).
 QString errorBoxText(const QString& message);
 
 // Shows the default error box: the title as caption, error icon, OK.
 void showErrorBox(const QString& message);
 
-// Runs one command. An error ends the command only: its message goes to the
-// error box and the event loop goes on; an abort ends it silently.
+// Runs one command. An error of any kind ends the command only: its words go
+// to the error box and the event loop goes on; an abort ends it silently.
 void runCommand(const std::function<void()>& command);
 
 // Connects a signal to a command run inside the guard, so that no exception

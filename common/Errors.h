@@ -3,11 +3,13 @@
 #include <exception>
 #include <string>
 
-// The error kinds the program raises. Every command runs inside a guard
-// (app/CommandGuard.h) that shows the message of any Exception in the error
-// box; EAbort is the silent kind and shows nothing.
+// The error kinds the program raises. Every command of the window runs inside
+// a guard (app/CommandGuard.h) that shows the error in the error box, every
+// file of the batch program inside one (app/cli/BatchRun.h) that prints it;
+// both word it by common/ErrorWords.h. EAbort is the silent kind and shows
+// nothing.
 //
-// Messages are UTF-8 byte strings and are shown exactly as they stand.
+// Messages are UTF-8 byte strings.
 
 class Exception : public std::exception {
 public:

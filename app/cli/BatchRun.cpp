@@ -1,13 +1,13 @@
 #include "app/cli/BatchRun.h"
 
-#include "common/Errors.h"
+#include "common/ErrorWords.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <new>
+#include <optional>
 #include <sched.h>
 #include <thread>
 #include <unistd.h>
@@ -42,21 +42,6 @@ int availableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::string currentErrorMessage()
-{
-    try {
-        throw;
-    } catch (const Exception& error) {
-        return error.message();
-    } catch (const std::bad_alloc&) {
-        return "Mémoire insuffisante";
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "Erreur inconnue";
-    }
-}
-
 int runBatch(const std::vector<std::string>& files, int jobs, const FileJob& job)
 {
     const Clock::time_point start = Clock::now();
@@ -72,23 +57,26 @@ int runBatch(const std::vector<std::string>& files, int jobs, const FileJob& job
         for (int index = next++; index < count; index = next++) {
             const std::string& file = files[std::size_t(index)];
             const Clock::time_point begun = Clock::now();
-            std::string error;
+            bool fileFailed = false;
+            std::optional<std::string> words;
             try {
                 job(std::size_t(index));
             } catch (...) {
-                error = currentErrorMessage();
+                fileFailed = true;
+                words = currentErrorWords();
             }
             const Clock::duration took = Clock::now() - begun;
 
             const std::lock_guard<std::mutex> lock(reporting);
             ++finished;
-            if (!error.empty()) {
+            if (fileFailed) {
                 ++failed;
-                std::fprintf(stderr, "%s : %s\n", file.c_str(), error.c_str());
+                if (words)
+                    std::fprintf(stderr, "%s : %s\n", file.c_str(), words->c_str());
             }
             if (progress)
                 std::fprintf(stderr, "fichier %d sur %d : %s, %s%s\n", finished, count, file.c_str(),
-                             secondsText(took).c_str(), error.empty() ? "" : ", en échec");
+                             secondsText(took).c_str(), fileFailed ? ", en échec" : "");
         }
     };
 

@@ -5,7 +5,7 @@
 // child process: its time and its peak memory against the targets of 2 s and
 // 512 MB.
 #include "common/Errors.h"
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/WmfWriter.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"

@@ -2,9 +2,12 @@
 // pic/, rla/, wmf/, emf/, jpeg/, heif/, colour/, truevision/, png/ (the
 // pictures from which run_fuzzers.sh makes the WebP, JPEG XL and icon seeds
 // with the Debian tools) and qt/ (a byte picking the extension, then the file).
+#include "fixtures/AnimatorWriter.h"
+#include "fixtures/BitmapWriter.h"
 #include "fixtures/ColourProfiles.h"
 #include "fixtures/HeifWriter.h"
 #include "fixtures/SampleMetafiles.h"
+#include "fixtures/WavefrontWriter.h"
 
 #include <QBuffer>
 #include <QColorSpace>

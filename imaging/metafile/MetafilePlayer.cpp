@@ -1,8 +1,8 @@
 #include "imaging/metafile/MetafilePlayer.h"
 
 #include "imaging/metafile/DeviceClipping.h"
+#include "imaging/metafile/PlayerMeasures.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -10,40 +10,16 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace playback;
+
 namespace {
 
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr double kPi = 3.14159265358979323846;
-
-// The budget of one playback: records, and work in device pixels. Work is
-// allowed 32 times the visible area (at least 16 megapixels): a drawing that
-// covers its picture 32 times over is far beyond any real one, and the budget
-// is spent in well under a second on the largest pictures.
-constexpr std::uint64_t kMaxRecords = std::uint64_t(1) << 20;
-constexpr double kWorkPerVisiblePixel = 32;
-constexpr double kMinWork = double(1 << 24);
-// Costs in pixels filled, measured on the raster engine: handling one element
-// of a path or one rectangle of a clip region; one pixel of an antialiased
-// line, solid or dashed; one point of a large outline cut down (with its join).
-constexpr double kElementCost = 16;
-constexpr double kLinePixelCost = 48;
-constexpr double kDashPixelCost = 256;
-constexpr double kOutlinePointCost = 2048;
 // A shape reaching this far past the visible area (in its own sizes, plus a
 // margin) is cut down to it before it is drawn.
 constexpr double kLargeFactor = 4;
 constexpr double kLargeMargin = 4096;
-
-bool finite(const QTransform& t)
-{
-    const double v[] = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()};
-    return std::all_of(std::begin(v), std::end(v), [](double x) { return std::isfinite(x) && std::fabs(x) < 1e9; });
-}
-
-double scaleOf(const QTransform& t)
-{
-    return std::sqrt(std::fabs(t.determinant()));
-}
 
 QPainterPath rectPath(const QRectF& rect)
 {
@@ -86,90 +62,6 @@ QRectF around(const QRectF& rect, double reach)
 }
 
 } // namespace
-
-namespace gdi {
-
-QColor colour(std::uint32_t colorRef)
-{
-    return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
-}
-
-GdiObject pen(std::uint32_t style, double width, std::uint32_t colorRef)
-{
-    GdiObject object;
-    object.kind = GdiObject::Pen;
-    QPen& p = object.pen;
-    p.setColor(colour(colorRef));
-    p.setWidthF(std::isfinite(width) ? std::min(std::fabs(width), 1e7) : 0);
-    switch (style & 0x0F) {
-    case 1: p.setStyle(Qt::DashLine); break;
-    case 2: p.setStyle(Qt::DotLine); break;
-    case 3: p.setStyle(Qt::DashDotLine); break;
-    case 4: p.setStyle(Qt::DashDotDotLine); break;
-    case 5: object.nullPen = true; break;
-    default: p.setStyle(Qt::SolidLine); break;
-    }
-    switch (style & 0x0F00) {
-    case 0x0100: p.setCapStyle(Qt::SquareCap); break;
-    case 0x0200: p.setCapStyle(Qt::FlatCap); break;
-    default: p.setCapStyle(Qt::RoundCap); break;
-    }
-    switch (style & 0xF000) {
-    case 0x1000: p.setJoinStyle(Qt::BevelJoin); break;
-    case 0x2000: p.setJoinStyle(Qt::MiterJoin); break;
-    default: p.setJoinStyle(Qt::RoundJoin); break;
-    }
-    return object;
-}
-
-GdiObject brush(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatch)
-{
-    GdiObject object;
-    object.kind = GdiObject::Brush;
-    const QColor c = colour(colorRef);
-    switch (style) {
-    case 1: object.brush = QBrush(Qt::NoBrush); break;
-    case 2: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
-                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        object.brush = QBrush(c, hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
-        break;
-    }
-    default: object.brush = QBrush(c); break;
-    }
-    return object;
-}
-
-GdiObject patternBrush(const QImage& pattern)
-{
-    GdiObject object;
-    object.kind = GdiObject::Brush;
-    object.brush = pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern);
-    return object;
-}
-
-std::optional<GdiObject> stockObject(std::uint32_t index)
-{
-    static const std::uint32_t greys[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
-    if (index <= 4)
-        return brush(0, greys[index], 0);
-    switch (index) {
-    case 5: return brush(1, 0, 0);
-    case 6: return pen(0, 0, 0xFFFFFF);
-    case 7: return pen(0, 0, 0);
-    case 8: return pen(5, 0, 0);
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: {
-        GdiObject font;
-        font.kind = GdiObject::Font;
-        return font;
-    }
-    case 18: return brush(0, 0xFFFFFF, 0);
-    case 19: return pen(0, 0, 0);
-    default: return std::nullopt;
-    }
-}
-
-} // namespace gdi
 
 MetafilePlayer::MetafilePlayer(QPainter& painter, const QRectF& frame, const QRect& dest, double pixelsPerMm,
                                  int objectSlots)
@@ -309,24 +201,21 @@ void MetafilePlayer::selectObject(int slot)
 {
     if (slot < 0 || slot >= objectSlots() || !objects_[std::size_t(slot)])
         return;
-    const GdiObject& object = *objects_[std::size_t(slot)];
-    switch (object.kind) {
-    case GdiObject::Pen: state_.pen = object; break;
-    case GdiObject::Brush: state_.brush = object; break;
-    case GdiObject::Font: state_.font = object; break;
-    case GdiObject::Other: break;
-    }
+    select(*objects_[std::size_t(slot)]);
 }
 
 void MetafilePlayer::selectStockObject(std::uint32_t index)
 {
-    auto object = gdi::stockObject(index);
-    if (!object)
-        return;
-    switch (object->kind) {
-    case GdiObject::Pen: state_.pen = *object; break;
-    case GdiObject::Brush: state_.brush = *object; break;
-    case GdiObject::Font: state_.font = *object; break;
+    if (const auto object = gdi::stockObject(index))
+        select(*object);
+}
+
+void MetafilePlayer::select(const GdiObject& object)
+{
+    switch (object.kind) {
+    case GdiObject::Pen: state_.pen = object; break;
+    case GdiObject::Brush: state_.brush = object; break;
+    case GdiObject::Font: state_.font = object; break;
     case GdiObject::Other: break;
     }
 }
@@ -613,6 +502,21 @@ void MetafilePlayer::addToPath(const QPainterPath& shape)
     path_.addPath(page.map(shape));
 }
 
+void MetafilePlayer::lineFromPosition(const QPainterPath& line)
+{
+    state_.position = line.currentPosition();
+    if (!pathOpen_) {
+        drawShape(line, false, true);
+        return;
+    }
+    const QTransform page = pageTransform();
+    if (!finite(page))
+        return;
+    if (path_.elementCount() == 0)
+        path_.moveTo(page.map(line.elementAt(0)));
+    path_.connectPath(page.map(line));
+}
+
 void MetafilePlayer::moveTo(QPointF p)
 {
     state_.position = p;
@@ -632,21 +536,10 @@ void MetafilePlayer::polylineTo(const std::vector<QPointF>& points)
 {
     if (points.empty())
         return;
-    if (pathOpen_) {
-        const QTransform page = pageTransform();
-        if (!finite(page))
-            return;
-        if (path_.elementCount() == 0)
-            path_.moveTo(page.map(state_.position));
-        for (const QPointF& p : points)
-            path_.lineTo(page.map(p));
-    } else {
-        QPainterPath line(state_.position);
-        for (const QPointF& p : points)
-            line.lineTo(p);
-        drawShape(line, false, true);
-    }
-    state_.position = points.back();
+    QPainterPath line(state_.position);
+    for (const QPointF& p : points)
+        line.lineTo(p);
+    lineFromPosition(line);
 }
 
 void MetafilePlayer::rectangle(const QRectF& box)
@@ -700,21 +593,12 @@ QPainterPath MetafilePlayer::arcPath(const QRectF& box, QPointF start, QPointF e
 
 void MetafilePlayer::arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind)
 {
-    QPainterPath path = arcPath(box, start, end, kind);
+    const QPainterPath path = arcPath(box, start, end, kind);
     if (kind == ArcKind::ArcTo) {
         QPainterPath joined(state_.position);
         joined.connectPath(path);
-        path = joined;
-        state_.position = path.currentPosition();
-        if (pathOpen_) {
-            const QTransform page = pageTransform();
-            if (!finite(page))
-                return;
-            if (path_.elementCount() == 0)
-                path_.moveTo(page.map(joined.elementAt(0)));
-            path_.connectPath(page.map(path));
-            return;
-        }
+        lineFromPosition(joined);
+        return;
     }
     const bool closed = kind == ArcKind::Pie || kind == ArcKind::Chord;
     drawShape(path, closed, true);
@@ -766,19 +650,10 @@ void MetafilePlayer::polyBezier(const std::vector<QPointF>& points, bool fromCur
     }
     for (; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i], points[i + 1], points[i + 2]);
-    if (fromCurrent) {
-        state_.position = path.currentPosition();
-        if (pathOpen_) {
-            const QTransform page = pageTransform();
-            if (!finite(page))
-                return;
-            if (path_.elementCount() == 0)
-                path_.moveTo(page.map(path.elementAt(0)));
-            path_.connectPath(page.map(path));
-            return;
-        }
-    }
-    drawShape(path, false, true);
+    if (fromCurrent)
+        lineFromPosition(path);
+    else
+        drawShape(path, false, true);
 }
 
 void MetafilePlayer::polyPolygon(const std::vector<std::vector<QPointF>>& polygons)
@@ -863,113 +738,6 @@ void MetafilePlayer::strokeAndFillPath()
     fillPath();
     path_ = path;
     strokePath();
-}
-
-// ---- text ---------------------------------------------------------------------
-
-void MetafilePlayer::text(QPointF p, const QString& text, const std::vector<double>& dx, unsigned options,
-                           const QRectF& rect)
-{
-    if (pathOpen_)
-        return;
-    const QTransform toPainter = logicalToDest();
-    if (!finite(toPainter) || !prepareDrawing())
-        return;
-    const unsigned align = state_.textAlign;
-    if (align & gdi::TA_UPDATECP)
-        p = state_.position;
-
-    if ((options & gdi::ETO_OPAQUE) && !rect.isEmpty()
-        && charge(visibleArea((toPainter * base_).mapRect(rect.normalized())))) {
-        painter_.setTransform(toPainter * base_);
-        painter_.fillRect(rect.normalized(), state_.backgroundColour);
-    }
-    if (text.isEmpty())
-        return;
-
-    const QPointF at = toPainter.map(p);
-    const double sx = QLineF(at, toPainter.map(p + QPointF(1, 0))).length();
-    const double sy = QLineF(at, toPainter.map(p + QPointF(0, 1))).length();
-    const LogFont& lf = state_.font.font;
-
-    // Font height: logical units to painter pixels; 0 means the default size.
-    double size = lf.height != 0 ? std::fabs(lf.height) * sy : 16 * scaleOf(deviceToDest_);
-    QFont font(lf.face.isEmpty() ? QStringLiteral("Liberation Sans") : lf.face);
-    font.setWeight(QFont::Weight(std::clamp(lf.weight > 0 ? lf.weight : 400, 1, 1000)));
-    font.setItalic(lf.italic);
-    font.setUnderline(lf.underline);
-    font.setStrikeOut(lf.strikeOut);
-    font.setPixelSize(std::clamp(int(std::lround(size)), 1, 4096));
-    if (lf.height > 0) {
-        // A positive height is the cell height: ascent plus descent.
-        const double cell = QFontMetricsF(font).height();
-        if (cell > 0)
-            font.setPixelSize(std::clamp(int(std::lround(size * size / cell)), 1, 4096));
-    }
-    if (size < 0.5)
-        return;
-    const QFontMetricsF metrics(font);
-
-    // Advances of the characters, in painter pixels.
-    std::vector<double> advances;
-    double width = 0;
-    if (!dx.empty()) {
-        for (std::size_t i = 0; i < std::size_t(text.size()); ++i) {
-            const double a = i < dx.size() ? dx[i] * sx : 0;
-            advances.push_back(a);
-            width += a;
-        }
-    } else {
-        width = metrics.horizontalAdvance(text);
-    }
-
-    double x = 0, y = 0;
-    if ((align & gdi::TA_CENTER) == gdi::TA_CENTER)
-        x = -width / 2;
-    else if (align & gdi::TA_RIGHT)
-        x = -width;
-    if ((align & gdi::TA_BASELINE) == gdi::TA_BASELINE)
-        y = 0;
-    else if (align & gdi::TA_BOTTOM)
-        y = -metrics.descent();
-    else
-        y = metrics.ascent();
-
-    // Each glyph covers at most its square, and at most the visible area.
-    const double glyph = std::min(double(font.pixelSize()) * font.pixelSize(), visibleArea(visible_));
-    if (!charge(double(text.size()) * (glyph + kElementCost)))
-        return;
-
-    painter_.save();
-    if ((options & gdi::ETO_CLIPPED) && !rect.isEmpty()) {
-        painter_.setTransform(toPainter * base_);
-        painter_.setClipRect(rect.normalized(), Qt::IntersectClip);
-    }
-    QTransform local = QTransform::fromTranslate(at.x(), at.y());
-    local.rotate(-lf.escapement / 10.0);
-    painter_.setTransform(local * base_);
-    painter_.setFont(font);
-    if (state_.opaqueBackground && !(options & gdi::ETO_OPAQUE))
-        painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), state_.backgroundColour);
-    painter_.setPen(state_.textColour);
-    if (advances.empty()) {
-        painter_.drawText(QPointF(x, y), text);
-    } else {
-        double pen = x;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            painter_.drawText(QPointF(pen, y), text.mid(i, n));
-            for (qsizetype k = 0; k < n; ++k)
-                pen += advances[std::size_t(i + k)];
-            i += n - 1;
-        }
-    }
-    painter_.restore();
-
-    if (align & gdi::TA_UPDATECP) {
-        const QTransform inverse = toPainter.inverted();
-        state_.position = inverse.map(at + QPointF(width, 0));
-    }
 }
 
 // ---- bitmaps --------------------------------------------------------------------

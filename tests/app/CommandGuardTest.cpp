@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <new>
 #include <stdexcept>
 
 class CommandGuardTest : public QObject {
@@ -62,6 +63,8 @@ void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn_data()
     QTest::newRow("program error") << 0 << "Impossible d'ouvrir le fichier C:\\photo.jpg.";
     QTest::newRow("pdf error") << 1 << "Invalid value.";
     QTest::newRow("standard exception") << 2 << "vector.";
+    QTest::newRow("failed allocation") << 3 << "Mémoire insuffisante.";
+    QTest::newRow("not a standard exception") << 4 << "Erreur inconnue.";
 }
 
 void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn()
@@ -76,7 +79,11 @@ void CommandGuardTest::errorReachesTheBoxAndTheProgramGoesOn()
             throw EFOpenError("Impossible d'ouvrir le fichier C:\\photo.jpg");
         if (kind == 1)
             throw EPdfInvalidValue("Invalid value");
-        throw std::out_of_range("vector");
+        if (kind == 2)
+            throw std::out_of_range("vector");
+        if (kind == 3)
+            throw std::bad_alloc();
+        throw 42;
         after = true;
     });
     QVERIFY(seen->shown);

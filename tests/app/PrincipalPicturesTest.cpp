@@ -4,7 +4,7 @@
 #include "app/CommandGuard.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/BitmapWriter.h"
 #include "imaging/JpegImage.h"
 #include "imaging/view/ImageAdapter.h"
 #include "tests/app/WindowSetFixture.h"

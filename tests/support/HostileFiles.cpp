@@ -1,6 +1,7 @@
 #include "tests/support/HostileFiles.h"
 
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/ByteOrder.h"
+#include "fixtures/WmfWriter.h"
 #include "tests/support/JpegOracles.h"
 
 #include <zlib.h>

@@ -73,7 +73,7 @@ void InfoCommandTest::unreadableFileFails()
     const CliRun run = runCli({"info", "bad.bmp"}, folder_.path());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY2(run.err.contains("bad.bmp : Image bitmap incorrecte\n"), run.err);
+    QVERIFY2(run.err.contains("bad.bmp : Image bitmap incorrecte.\n"), run.err);
 }
 
 QTEST_GUILESS_MAIN(InfoCommandTest)

@@ -134,7 +134,7 @@ void JpegCommandTest::existingTargetNeedsForce()
 
     const CliRun refused = runCli({"jpeg", source}, folder_->path());
     QCOMPARE(refused.exitCode, 1);
-    QVERIFY2(refused.err.contains((source + " : Le fichier " + target + " existe déjà").toUtf8()), refused.err);
+    QVERIFY2(refused.err.contains((source + " : Le fichier " + target + " existe déjà (--force pour le remplacer)\n").toUtf8()), refused.err);
     QCOMPARE(readFile(path(target)), before);
 
     const CliRun forced = runCli({"jpeg", "--force", source}, folder_->path());
@@ -159,7 +159,7 @@ void JpegCommandTest::badFilesDoNotStopTheBatch()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(path("one.jpg")), one);
     QCOMPARE(readFile(path("two.jpg")), two);
-    for (const char* line : {"bad.png : Image PNG incorrecte\n", "missing.gif : Impossible d'ouvrir le fichier missing.gif\n",
+    for (const char* line : {"bad.png : Image PNG incorrecte.\n", "missing.gif : Impossible d'ouvrir le fichier missing.gif.\n",
                              "cut.jpeg : Image JPEG incorrecte", "x.foo : Extension de fichier image inconnue (.foo)\n"})
         QVERIFY2(run.err.contains(line), run.err);
     QVERIFY2(run.err.contains(" : 2 réussis, 4 en échec\n"), run.err);
@@ -177,8 +177,8 @@ void JpegCommandTest::oneTargetForTwoSources()
     const CliRun run = runCli({"jpeg", "-j", "2", "a.png", "a.gif", "a.png"}, folder_->path());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(path("a.jpg")), expected);
-    QVERIFY2(run.err.contains("a.gif : Le fichier a.jpg est déjà la cible de a.png\n"), run.err);
-    QVERIFY2(run.err.contains("a.png : Le fichier a.jpg est déjà la cible de a.png\n"), run.err);
+    QVERIFY2(run.err.contains("a.gif : Le fichier a.jpg est déjà la cible de a.png.\n"), run.err);
+    QVERIFY2(run.err.contains("a.png : Le fichier a.jpg est déjà la cible de a.png.\n"), run.err);
     QVERIFY2(run.err.contains(" : 1 réussi, 2 en échec\n"), run.err);
 }
 

@@ -105,13 +105,13 @@ void PdfCommandTest::failedExportLeavesTheOldFile()
     writeFile(folder_.filePath("bad.png"), "not a picture");
     const CliRun unreadable = runCli({"pdf", "bad.png", "-o", "old.pdf"}, folder_.path());
     QCOMPARE(unreadable.exitCode, 1);
-    QVERIFY2(unreadable.err.contains("bad.png : Image PNG incorrecte\n"), unreadable.err);
+    QVERIFY2(unreadable.err.contains("bad.png : Image PNG incorrecte.\n"), unreadable.err);
     QCOMPARE(readFile(folder_.filePath("old.pdf")), QByteArray("old"));
 
     writePictureFile(folder_.filePath("good.png"), testPicture(20, 20));
     const CliRun nowhere = runCli({"pdf", "good.png", "-o", "missing/out.pdf"}, folder_.path());
     QCOMPARE(nowhere.exitCode, 1);
-    QVERIFY2(nowhere.err.contains("good.png : Impossible de créer le fichier missing/out.pdf\n"), nowhere.err);
+    QVERIFY2(nowhere.err.contains("good.png : Impossible de créer le fichier missing/out.pdf.\n"), nowhere.err);
 }
 
 QTEST_MAIN(PdfCommandTest)

@@ -71,7 +71,7 @@ void PrintCommandTest::failedPrintLeavesTheOldFile()
     writeFile(folder.filePath("bad.gif"), "GIF89a");
     const CliRun run = runCli({"print", "--source", "bad.gif", "--pdf", "old.pdf"}, folder.path());
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("bad.gif : Image GIF incorrecte\n"), run.err);
+    QVERIFY2(run.err.contains("bad.gif : Image GIF incorrecte.\n"), run.err);
     QCOMPARE(readFile(folder.filePath("old.pdf")), QByteArray("old"));
     QCOMPARE(entriesOf(folder.path()), (QStringList{"bad.gif", "old.pdf"}));
 }

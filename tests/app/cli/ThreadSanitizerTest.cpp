@@ -4,7 +4,7 @@
 #include "CliTestSupport.h"
 
 #include "fixtures/ColourProfiles.h"
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/WavefrontWriter.h"
 #include "fixtures/SampleMetafiles.h"
 #include "tests/support/JpegOracles.h"
 #include "tests/support/OutsideTool.h"

@@ -1,5 +1,7 @@
 // A metafile drawn at two sizes lands where QPainter draws the same shapes.
+#include "fixtures/EmfWriter.h"
 #include "fixtures/SampleMetafiles.h"
+#include "fixtures/WmfWriter.h"
 #include "imaging/metafile/Metafile.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"

@@ -6,7 +6,9 @@
 
 #include "common/Errors.h"
 
+#include "fixtures/EmfWriter.h"
 #include "fixtures/SampleMetafiles.h"
+#include "fixtures/WmfWriter.h"
 #include "imaging/metafile/Metafile.h"
 
 #include <QPainter>

@@ -2,7 +2,9 @@
 // Debian tools where one writes the format, by our own writers otherwise; and
 // truncated or corrupt files of our own readers refused with the kind's message.
 #include "common/Errors.h"
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/AnimatorWriter.h"
+#include "fixtures/DrHaloWriter.h"
+#include "fixtures/WavefrontWriter.h"
 #include "fixtures/SampleMetafiles.h"
 #include "imaging/metafile/Metafile.h"
 #include "imaging/RasterGraphic.h"

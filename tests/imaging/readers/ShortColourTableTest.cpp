@@ -2,7 +2,7 @@
 // Enregistrer saves it. Run under valgrind as well: drawing it must not read
 // past the end of the table, and the JPEG file must hold black where the
 // table says nothing, not whatever lay beyond it in memory.
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/BitmapWriter.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
 #include "imaging/readers/PictureReaders.h"

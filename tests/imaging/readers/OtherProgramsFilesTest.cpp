@@ -10,7 +10,7 @@
 
 #include "common/Errors.h"
 #include "fixtures/ExifSegments.h"
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/BitmapWriter.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
 #include "imaging/readers/PictureReaders.h"
@@ -62,7 +62,7 @@ QImage solid(int width, int height, QColor colour)
 
 } // namespace
 
-class ReaderFaultsTest : public QObject {
+class OtherProgramsFilesTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
 
@@ -211,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReaderFaultsTest)
-#include "ReaderFaultsTest.moc"
+QTEST_GUILESS_MAIN(OtherProgramsFilesTest)
+#include "OtherProgramsFilesTest.moc"

@@ -7,7 +7,7 @@
 // bombs. Each is saved or refused with its French message, within the same
 // budget.
 #include "common/Errors.h"
-#include "fixtures/FixtureWriters.h"
+#include "fixtures/BitmapWriter.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
@@ -55,7 +55,7 @@ const std::map<std::string, QString> kEmptyFileMessages = {
 
 } // namespace
 
-class ReadFaultsTest : public QObject {
+class HostileFilesTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     std::unique_ptr<FileSystemNodes> special_;
@@ -232,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReadFaultsTest)
-#include "ReadFaultsTest.moc"
+QTEST_GUILESS_MAIN(HostileFilesTest)
+#include "HostileFilesTest.moc"
