@@ -175,12 +175,17 @@ void TPdfDoc::RegisterXObject(std::unique_ptr<TPdfObject> object, const std::str
         throw EPdfInvalidValue("RegisterXObject --not XObject");
     if (object)
         xref_->AddObject(std::move(object));
-    if (attributes->Lookup("Name"))
+    listXObject(*xobject, *attributes, name);
+}
+
+void TPdfDoc::listXObject(TPdfObject& xobject, TPdfDictionary& attributes, const std::string& name)
+{
+    if (attributes.Lookup("Name"))
         return;
     if (FindXObject(name))
         throw EPdfInvalidValue("RegisterXObject --dupulicate name: " + name);
-    xobjects_->Append(*xobject);
-    attributes->Put("Name", std::make_unique<TPdfName>(name));
+    xobjects_->Append(xobject);
+    attributes.Put("Name", std::make_unique<TPdfName>(name));
 }
 
 void TPdfDoc::AddImage(const std::string& name, std::unique_ptr<TPdfObject> image)
@@ -196,8 +201,9 @@ void TPdfDoc::AddImage(const std::string& name, std::unique_ptr<TPdfObject> imag
         throw Exception("AddImage --the image is not valid TPdfImage..");
     if (!image)
         throw EPdfInvalidOperation("AddObject --wrong object type.");
+    // From here on the cross-reference table owns the image; it is listed by reference.
     xref_->AddObject(std::move(image));
-    RegisterXObject(std::unique_ptr<TPdfObject>(raw), name);
+    listXObject(*raw, *attributes, name);
 }
 
 TPdfStream* TPdfDoc::FindXObject(const std::string& name) const

@@ -57,6 +57,10 @@ public:
     void setClock(PdfClock clock) { clock_ = std::move(clock); }
 
 private:
+    // Names an XObject the cross-reference table already holds and lists it
+    // among the document's XObjects (once: one that has a name stays as it is).
+    void listXObject(TPdfObject& xobject, TPdfDictionary& attributes, const std::string& name);
+
     TPdfCatalog* root_ = nullptr;
     TPdfDictionary* pageTree_ = nullptr;
     std::unique_ptr<TPdfCanvas> canvas_;

@@ -1,31 +1,11 @@
 #include "printing/PrintImageAdapter.h"
 
+#include "common/Placement.h"
+#include "common/Rounding.h"
 #include "printing/PrinterCanvas.h"
 #include "printing/Report.h"
 
 #include <QPainter>
-#include <cmath>
-#include <cstdint>
-
-Rect AspectFitRect(const Rect& dest, int pictureWidth, int pictureHeight)
-{
-    if (pictureWidth <= 0 || pictureHeight <= 0)
-        return dest;
-    const int dw = dest.right - dest.left;
-    const int dh = dest.bottom - dest.top;
-    const double rx = static_cast<double>(pictureWidth) / dw;
-    const double ry = static_cast<double>(pictureHeight) / dh;
-    if (rx > ry) {
-        const std::int64_t product = std::int64_t{pictureHeight} * dw;
-        const int h = static_cast<int>(std::trunc(static_cast<long double>(product) / pictureWidth));
-        const int off = static_cast<int>(std::trunc(static_cast<long double>(dh - h) / 2.0L));
-        return {dest.left, dest.top + off, dest.left + dw, dest.top + off + h};
-    }
-    const std::int64_t product = std::int64_t{pictureWidth} * dh;
-    const int w = static_cast<int>(std::trunc(static_cast<long double>(product) / pictureHeight));
-    const int off = static_cast<int>(std::trunc(static_cast<long double>(dw - w) / 2.0L));
-    return {dest.left + off, dest.top, dest.left + off + w, dest.top + dh};
-}
 
 TPrintImageAdapter::TPrintImageAdapter(TReport& report) : TReportPrintable(report)
 {
@@ -81,8 +61,10 @@ void TPrintImageAdapter::Print(int OX, int OY)
     // no private copy; a copy of a JPEG picture without its raster would
     // decode it again for nothing.
     const PrintableSize& s = Size();
-    Rect dest{canvas->positionX(s.Left + OX), canvas->positionY(s.Top + OY),
-               canvas->positionX((s.Width + OX) + s.Left), canvas->positionY((s.Height + OY) + s.Top)};
+    const Rect dest{.left = canvas->positionX(s.Left + OX),
+                    .top = canvas->positionY(s.Top + OY),
+                    .right = canvas->positionX((s.Width + OX) + s.Left),
+                    .bottom = canvas->positionY((s.Height + OY) + s.Top)};
 
     const Graphic* graphic = picture_.graphic();
     if (!graphic || graphic->empty()) {
@@ -114,22 +96,8 @@ void TPrintImageAdapter::DisplayRect(Rect& rect) const
     const Graphic* graphic = picture_.graphic();
     if (!graphic)
         return;
-    int w = graphic->width();
-    int h = graphic->height();
-    if (w > width()) {
-        h = static_cast<int>(roundHalfEven(static_cast<long double>(width()) / w * h));
-        w = width();
-    }
-    if (h > height()) {
-        w = static_cast<int>(roundHalfEven(static_cast<long double>(height()) / h * w));
-        h = height();
-    }
-    rect = {0, 0, w, h};
-    if (center_) {
-        const int dx = (width() - w) / 2;
-        const int dy = (height() - h) / 2;
-        rect = {dx, dy, dx + w, dy + h};
-    }
+    const PictureFit fit = fitPicture(graphic->width(), graphic->height(), width(), height());
+    rect = center_ ? Rect{fit.dx, fit.dy, fit.dx + fit.width, fit.dy + fit.height} : Rect{0, 0, fit.width, fit.height};
 }
 
 void TPrintImageAdapter::Paint(QPainter& painter, bool designView) const

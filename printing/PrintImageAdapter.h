@@ -6,10 +6,6 @@
 
 class QPainter;
 
-// The largest rectangle of the picture's aspect ratio inside dest, centred
-// (W x H pixels; dest unchanged when either is not positive).
-Rect AspectFitRect(const Rect& dest, int pictureWidth, int pictureHeight);
-
 // A printable slot: a rectangle of a report that holds one picture and puts
 // it on the printed page: a picture too large for the slot is shrunk to fit
 // and centred, one that fits prints at its natural size (one picture pixel

@@ -10,7 +10,7 @@ TPrintReportImage::TPrintReportImage(int pixelsPerInch)
     reportTitle = kPrintReportTitle;
     PrintImage1.setCenter(true);
     PrintImage1.setStretch(true);
-    PrintImage1.setSize({2540.0L, 203.729L, 203.729L, 1693.333L});
+    PrintImage1.setSize({.Height = 2540.0L, .Left = 203.729L, .Top = 203.729L, .Width = 1693.333L});
     addPageControl(PrintImage1);
 }
 

@@ -9,6 +9,6 @@ public:
     explicit TPrintReportImage(int pixelsPerInch = screenPixelsPerInch());
     ~TPrintReportImage() override;
 
-    TReportBand& ReportBand1;
+    ReportBand& ReportBand1;
     TPrintImageAdapter PrintImage1;
 };

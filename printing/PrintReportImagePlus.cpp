@@ -21,7 +21,7 @@ TPrintReportImagePlus::TPrintReportImagePlus(int pixelsPerInch)
         auto slot = std::make_unique<TPrintImageAdapter>(*this);
         slot->setCenter(true);
         slot->setStretch(true);
-        slot->setSize({kSlotSide, kColumnLefts[i % 3], kRowTops[i / 3], kSlotSide});
+        slot->setSize({.Height = kSlotSide, .Left = kColumnLefts[i % 3], .Top = kRowTops[i / 3], .Width = kSlotSide});
         ReportBand1.controls.push_back(slot.get());
         slots_[i] = std::move(slot);
     }

@@ -15,8 +15,8 @@ public:
     explicit TPrintReportImagePlus(int pixelsPerInch = screenPixelsPerInch());
     ~TPrintReportImagePlus() override;
 
-    TReportBand& ReportBand1;
-    TReportBand& PageFooterBand1;
+    ReportBand& ReportBand1;
+    ReportBand& PageFooterBand1;
 
     // PrintImageAdapter1 to PrintImageAdapter12.
     TPrintImageAdapter& PrintImageAdapter(int number) { return *slots_.at(number - 1); }

@@ -22,9 +22,9 @@ TReport::TReport(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch > 0 ? pixelsP
 
 TReport::~TReport() = default;
 
-TReportBand& TReport::addBand(ReportBandType type, long double width, long double height)
+ReportBand& TReport::addBand(ReportBandType type, long double width, long double height)
 {
-    auto band = std::make_unique<TReportBand>();
+    auto band = std::make_unique<ReportBand>();
     band->bandType = type;
     band->width = width;
     band->height = height;
@@ -60,7 +60,7 @@ void TReport::printOn(PrinterCanvas& canvas)
         control->Print(0, 0);
 }
 
-void TReport::printBand(const TReportBand& band, long double left, long double top)
+void TReport::printBand(const ReportBand& band, long double left, long double top)
 {
     const int ox = static_cast<int>(roundHalfEven(left));
     const int oy = static_cast<int>(roundHalfEven(top));

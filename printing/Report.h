@@ -33,7 +33,7 @@ public:
     // The screen resolution at which the controls keep their pixel sizes.
     int pixelsPerInch() const { return pixelsPerInch_; }
 
-    TReportBand& addBand(ReportBandType type, long double width, long double height);
+    ReportBand& addBand(ReportBandType type, long double width, long double height);
     // Controls placed directly on the page, printed after the bands.
     void addPageControl(TReportPrintable& control) { pageControls_.push_back(&control); }
 
@@ -46,10 +46,10 @@ public:
     void printOn(PrinterCanvas& canvas);
 
 private:
-    void printBand(const TReportBand& band, long double left, long double top);
+    void printBand(const ReportBand& band, long double left, long double top);
 
     int pixelsPerInch_;
-    std::vector<std::unique_ptr<TReportBand>> bands_;
+    std::vector<std::unique_ptr<ReportBand>> bands_;
     std::vector<TReportPrintable*> pageControls_;
     PrinterCanvas* canvas_ = nullptr;
 };

@@ -10,7 +10,7 @@ enum class ReportBandType { rbPageHeader, rbDetail, rbPageFooter };
 
 // A horizontal band of a report page, with the controls placed on it. The
 // band does not own its controls; the report that declares them does.
-struct TReportBand {
+struct ReportBand {
     ReportBandType bandType = ReportBandType::rbDetail;
     long double width = 0;   // units of 0.1 mm
     long double height = 0;

@@ -5,15 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
 
 namespace {
-
-// trunc of an extended-precision value.
-int truncated(long double value)
-{
-    return static_cast<int>(std::trunc(value));
-}
 
 // Whether the graphic is an opaque raster drawn smaller than its own size.
 // Other graphics (drawings, icons with masks, transparent ones, enlargements)
@@ -27,69 +20,6 @@ bool shrinksRaster(const Graphic& graphic, const QSize& size)
 }
 
 }  // namespace
-
-Rect destinationRect(const ImagePlacement& p)
-{
-    const int W = p.pictureWidth;
-    const int H = p.pictureHeight;
-    const int CW = p.clientWidth;
-    const int CH = p.clientHeight;
-
-    // Shrink to fit, never enlarge. The aspect is held as a double, the
-    // quotients and products are taken in extended precision: this decides
-    // the last pixel (300 x 2/3 gives 199, not 200).
-    int w = W;
-    int h = H;
-    if (p.proportional && (W > CW || H > CH)) {
-        if (W <= 0 || H <= 0) {
-            w = CW;
-            h = CH;
-        } else {
-            const double aspect = static_cast<double>(static_cast<long double>(W) / H);
-            const long double a = aspect;
-            if (W > H) {
-                w = CW;
-                h = truncated(CW / a);
-                if (h > CH) {
-                    h = CH;
-                    w = truncated(CH * a);
-                }
-            } else {
-                h = CH;
-                w = truncated(CH * a);
-                if (w > CW) {
-                    w = CW;
-                    h = truncated(CW / a);
-                }
-            }
-        }
-    }
-
-    Rect rect{0, 0, w, h};
-    if (p.stretch) {
-        rect = Rect{0, 0, CW, CH};
-    } else if (p.center) {
-        const int dx = (CW - w) / 2;
-        const int dy = (CH - h) / 2;
-        rect = Rect{dx, dy, w + dx, h + dy};
-    } else {
-        rect = Rect{0, 0, W, H};
-    }
-
-    // The zooms widen or narrow by the difference from the natural size.
-    const int dX = truncated(W * (static_cast<long double>(p.zoomX) / 100)) - W;
-    const int dY = truncated(H * (static_cast<long double>(p.zoomY) / 100)) - H;
-    if (p.center) {
-        rect.left -= dX / 2;
-        rect.right += dX / 2;
-        rect.top -= dY / 2;
-        rect.bottom += dY / 2;
-    } else {
-        rect.right += dX;
-        rect.bottom += dY;
-    }
-    return rect;
-}
 
 TImageAdapter::TImageAdapter(QWidget* parent) : QWidget(parent)
 {

@@ -1,28 +1,11 @@
 #pragma once
 
-#include "common/Geometry.h"
+#include "common/Placement.h"
 #include "imaging/Picture.h"
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
-
-// Where the image view control draws a picture of W x H in a client area of
-// CW x CH: large pictures shrink to fit keeping their aspect, small ones keep
-// their size, the result is centred; Stretch fills the client area; the zooms
-// widen or narrow the rectangle by the difference from the natural size.
-struct ImagePlacement {
-    int pictureWidth = 0;
-    int pictureHeight = 0;
-    int clientWidth = 0;
-    int clientHeight = 0;
-    bool center = true;
-    bool proportional = true;
-    bool stretch = false;
-    int zoomX = 100;
-    int zoomY = 100;
-};
-Rect destinationRect(const ImagePlacement& placement);
 
 // The control that shows a picture on screen: every picture pane is one.
 // Assistive technologies see an image described by the picture's size.

@@ -1,11 +1,11 @@
 #include "pdf/report/PRJpegImage.h"
 
 #include "common/Errors.h"
+#include "common/Placement.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/images/PdfImages.h"
 #include "pdf/report/PRPanels.h"
 #include "pdf/report/PReport.h"
-#include "pdf/report/ReportGeometry.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "pdf/report/PRPanels.h"
 
 #include "common/Errors.h"
+#include "common/Placement.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/report/PRItem.h"
 #include "pdf/report/PReport.h"
@@ -81,7 +82,8 @@ void TPRGridPanel::Print(TPRCanvas* canvas, const Rect& rect)
 {
     if (BeforePrint)
         BeforePrint(this, canvas, rect);
-    for (const GridCell& cell : gridCells(Width(), Height(), colCount_, rowCount_, printDirection_)) {
+    const CellOrder order = printDirection_ == TPrintDirection::pdHorz ? CellOrder::RowByRow : CellOrder::ColumnByColumn;
+    for (const GridCell& cell : gridCells(Width(), Height(), colCount_, rowCount_, order)) {
         const int left = rect.left + cell.dx;
         const int top = rect.top + cell.dy;
         const Rect box{left, top, left + childPanel_->Width(), top + childPanel_->Height()};

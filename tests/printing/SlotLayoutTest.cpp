@@ -27,9 +27,6 @@ QString describe(const std::vector<RecordingCanvas::Entry>& entries)
     return parts.join(' ');
 }
 
-const Rect kFirstSquare{361, 536, 1717, 1892};
-const Rect kSingleSlot{481, 481, 4481, 6481};
-
 }  // namespace
 
 namespace QTest {
@@ -44,9 +41,6 @@ class SlotLayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void conversions();
-    void aspectFit_data();
-    void aspectFit();
-
     void reportSettings();
     void firstSquare_data();
     void firstSquare();
@@ -76,32 +70,6 @@ void SlotLayoutTest::conversions()
     QCOMPARE(canvas.RY(), 1200.0L / 254.0L);
     QCOMPARE(canvas.sizeX(574.146L), 1356);
     QCOMPARE(canvas.sizeY(574.146L), 2713);  // 2712.5008
-}
-
-void SlotLayoutTest::aspectFit_data()
-{
-    QTest::addColumn<Rect>("dest");
-    QTest::addColumn<QSize>("picture");
-    QTest::addColumn<Rect>("expected");
-    QTest::newRow("wider") << kFirstSquare << QSize(3000, 2000) << Rect{361, 762, 1717, 1666};
-    QTest::newRow("taller") << kFirstSquare << QSize(2000, 3000) << Rect{587, 536, 1491, 1892};
-    QTest::newRow("same ratio") << kSingleSlot << QSize(2000, 3000) << kSingleSlot;
-    QTest::newRow("single wide") << kSingleSlot << QSize(3000, 2000) << Rect{481, 2148, 4481, 4814};
-    QTest::newRow("scales up") << Rect{0, 0, 100, 100} << QSize(10, 5) << Rect{0, 25, 100, 75};
-    QTest::newRow("odd remainder") << Rect{0, 0, 10, 10} << QSize(10, 7) << Rect{0, 1, 10, 8};
-    QTest::newRow("no width") << kFirstSquare << QSize(0, 5) << kFirstSquare;
-    QTest::newRow("negative height") << kFirstSquare << QSize(5, -1) << kFirstSquare;
-    // 30000 x 100000 overflows a 32-bit product.
-    QTest::newRow("large product") << Rect{0, 0, 100000, 100000} << QSize(40000, 30000)
-                                   << Rect{0, 12500, 100000, 87500};
-}
-
-void SlotLayoutTest::aspectFit()
-{
-    QFETCH(Rect, dest);
-    QFETCH(QSize, picture);
-    QFETCH(Rect, expected);
-    QCOMPARE(AspectFitRect(dest, picture.width(), picture.height()), expected);
 }
 
 void SlotLayoutTest::reportSettings()

@@ -120,19 +120,7 @@ void ImageAdapterTest::destinationRect()
     QFETCH(int, zoom);
     QFETCH(Rect, expected);
 
-    ImagePlacement placement;
-    placement.pictureWidth = picture.width();
-    placement.pictureHeight = picture.height();
-    placement.clientWidth = client.width();
-    placement.clientHeight = client.height();
-    placement.center = center;
-    placement.stretch = stretch;
-    placement.zoomX = zoom;
-    placement.zoomY = zoom;
-    const Rect got = ::destinationRect(placement);
-    QCOMPARE(got, expected);
-
-    // The control computes the same from its own state.
+    // The control hands its own state to the placement rule.
     TImageAdapter adapter;
     adapter.resize(client);
     adapter.setCenter(center);

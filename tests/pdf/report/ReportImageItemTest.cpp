@@ -1,4 +1,4 @@
-// Image items: the fit, where they draw on the page, the names of their image
+// Image items: where they draw on the page, the names of their image
 // objects (shared and not shared), the picture setters and what is skipped.
 #include "common/Errors.h"
 #include "imaging/JpegImage.h"
@@ -6,7 +6,6 @@
 #include "pdf/report/PReport.h"
 #include "pdf/report/PRJpegImage.h"
 #include "pdf/report/PRPanels.h"
-#include "pdf/report/ReportGeometry.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/GTestChecks.h"
 #include "tests/support/PdfChecks.h"
@@ -83,35 +82,6 @@ protected:
 };
 
 }  // namespace
-
-// ---- The fit ---------------------------------------------------------------
-
-struct FitCase {
-    const char* name;
-    int pw, ph;
-    PictureFit expected;
-};
-
-class FitTest : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(FitTest, IntoA217Box)
-{
-    const FitCase& c = GetParam();
-    EXPECT_EQ(fitPicture(c.pw, c.ph, 217, 217), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Item, FitTest,
-    ::testing::Values(
-        FitCase{"landscape", 1600, 1200, {217, 163, 0, 27}},
-        // The intermediate height 289 is rounded before the width is worked out.
-        FitCase{"portrait", 1200, 1600, {163, 217, 27, 0}},
-        FitCase{"small_is_not_enlarged", 200, 100, {200, 100, 8, 58}},
-        FitCase{"exact", 217, 217, {217, 217, 0, 0}},
-        FitCase{"half_down_to_even", 434, 3, {217, 2, 0, 107}},
-        FitCase{"half_to_even_2_5", 434, 5, {217, 2, 0, 107}},
-        FitCase{"half_up_to_even", 434, 7, {217, 4, 0, 106}},
-        FitCase{"tall_thin", 10, 4000, {1, 217, 108, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Where a JPEG item draws ------------------------------------------------
 

@@ -3,7 +3,6 @@
 #include "common/Errors.h"
 #include "pdf/report/PRItem.h"
 #include "pdf/report/PRPanels.h"
-#include "pdf/report/ReportGeometry.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/GTestChecks.h"
 
@@ -234,14 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Grid, GridOrderTest,
         GridOrderCase{"pdVert", TPrintDirection::pdVert,
                        {"0,0@10,20", "0,1@10,120", "1,0@110,20", "1,1@110,120", "2,0@210,20", "2,1@210,120"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(GridCells, OriginsTruncateTowardZero)
-{
-    const auto cells = gridCells(100, 10, 3, 1, TPrintDirection::pdHorz);
-    ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(cells[1].dx, 33);
-    EXPECT_EQ(cells[2].dx, 66);
-}
 
 // ---- Control order and printing --------------------------------------------
 
