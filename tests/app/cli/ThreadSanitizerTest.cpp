@@ -30,8 +30,8 @@ private:
 void ThreadSanitizerTest::initTestCase()
 {
     if (!QFileInfo::exists(CORVELUNE_TSAN_CLI))
-        QSKIP("skipped: no ThreadSanitizer build of corvelune-cli at " CORVELUNE_TSAN_CLI
-              " (make it with scripts/tsan.sh)");
+        QFAIL("no ThreadSanitizer build of corvelune-cli at " CORVELUNE_TSAN_CLI
+              " (scripts/tsan.sh makes it, then runs this test)");
     QVERIFY(folder_.isValid());
 
     // Qt's readers, ImageMagick's, our own, and the metafile player (text included).
