@@ -10,5 +10,10 @@ options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ "${CORVELUNE_SANITIZE:-0}" == 1 ]]; then
   options+=(-DCORVELUNE_SANITIZE=ON -DCORVELUNE_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
 fi
+# The ThreadSanitizer build of corvelune-cli that the tests use, when another
+# tree holds it (scripts/test.sh makes one for both trees).
+if [[ -n "${CORVELUNE_TSAN_CLI:-}" ]]; then
+  options+=("-DCORVELUNE_TSAN_CLI=$CORVELUNE_TSAN_CLI")
+fi
 cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -2,12 +2,14 @@
 # Installs what is missing, builds, and runs every test, twice: in the
 # ordinary build, and in a second build made with AddressSanitizer and
 # UndefinedBehaviorSanitizer ($CORVELUNE_BUILD_DIR-sanitize), where any report
-# of a sanitizer fails the run. Tests that need a real X server get an Xvfb
-# started here; the printing tests get a CUPS scheduler of their own with a
-# PDF queue (root only); both are stopped at the end. Each service, and the
-# D-Bus session and accessibility buses that the accessibility journey starts,
-# is checked to have come up; those that did not are named, and under CI
-# (CI=true) the run fails at once, as do tests that skip for want of them.
+# of a sanitizer fails the run. corvelune-cli is also built with
+# ThreadSanitizer (scripts/tsan.sh) for the parallel batch test. Tests that
+# need a real X server get an Xvfb started here; the printing tests get a CUPS
+# scheduler of their own with a PDF queue (root only); both are stopped at the
+# end. Each service, and the D-Bus session and accessibility buses that the
+# accessibility journey starts, is checked to have come up; those that did not
+# are named, and under CI (CI=true) the run fails at once, as do tests that
+# skip for want of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELUNE_BUILD_DIR:-$root/build}
@@ -89,7 +91,9 @@ fi
 
 # The services come first, so that a run that cannot pass stops before building.
 "$root/scripts/build.sh"
-CORVELUNE_BUILD_DIR=$sanitize_build CORVELUNE_SANITIZE=1 "$root/scripts/build.sh"
+CORVELUNE_BUILD_DIR=$sanitize_build CORVELUNE_SANITIZE=1 CORVELUNE_TSAN_CLI=$build/tsan/corvelune-cli \
+  "$root/scripts/build.sh"
+CORVELUNE_BUILD_DIR=$build "$root/scripts/tsan.sh"
 
 status=0
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900) || status=1

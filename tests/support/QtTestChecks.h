@@ -11,9 +11,9 @@
         QVERIFY2(check_.passed, check_.diagnostic.c_str());            \
     } while (false)
 
-// Skips the test function for want of a service that the test command starts
-// (an X server, a CUPS scheduler); under CI (CI=true) that service should be
-// there, so the function fails instead.
+// Skips the test function for want of what the test command starts or builds
+// (an X server, a CUPS scheduler, the ThreadSanitizer build); under CI
+// (CI=true) it should be there, so the function fails instead.
 #define QSKIP_FOR_WANT_OF(reason)                                      \
     do {                                                               \
         if (qEnvironmentVariable("CI") == QLatin1String("true"))       \
