@@ -90,6 +90,8 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 # The services come first, so that a run that cannot pass stops before building.
+# No test uses the benchmarks: CI leaves them out.
+if [[ "${CI:-}" == true ]]; then export CORVELUNE_BENCHMARKS=OFF; fi
 "$root/scripts/build.sh"
 CORVELUNE_BUILD_DIR=$sanitize_build CORVELUNE_SANITIZE=1 CORVELUNE_TSAN_CLI=$build/tsan/corvelune-cli \
   "$root/scripts/build.sh"
