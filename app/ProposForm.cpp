@@ -28,7 +28,7 @@ const char* const kQualifications[] = {
 const char* const kSiteText = "www.corvelune.example";
 const char* const kSiteAddress = "https://www.corvelune.example/";
 const char* const kMailText = "auteur@corvelune.example";
-const char* const kMailAddress = "mailto:auteur@corvelune.example";
+const char* const kAuthorAddress = "mailto:auteur@corvelune.example";
 
 QFont arial(int pixels, bool bold = false)
 {
@@ -90,7 +90,7 @@ TProposForm::TProposForm(QWidget* parent) : QDialog(parent)
     asUrlLabelSite = new TAsUrlLabel(QStringLiteral("AsUrlLabelSite"), QString::fromLatin1(kSiteText),
                                      QString::fromLatin1(kSiteAddress), this);
     asUrlLabelEmail = new TAsUrlLabel(QStringLiteral("AsUrlLabelEmail"), QString::fromLatin1(kMailText),
-                                      QString::fromLatin1(kMailAddress), this);
+                                      QString::fromLatin1(kAuthorAddress), this);
     for (TAsUrlLabel* link : {asUrlLabelSite, asUrlLabelEmail}) {
         QFont font = arial(16);
         font.setUnderline(link->font().underline());

@@ -2,17 +2,20 @@
 # Installs what is missing, builds, and runs every test, twice: in the
 # ordinary build, and in a second build made with AddressSanitizer and
 # UndefinedBehaviorSanitizer ($CORVELUNE_BUILD_DIR-sanitize), where any report
-# of a sanitizer fails the run. Tests that need a real X server get an Xvfb
-# started here; the printing test gets a CUPS scheduler with a PDF queue (root
-# only). Both are stopped at the end.
+# of a sanitizer fails the run. corvelune-cli is also built with
+# ThreadSanitizer (scripts/tsan.sh) for the parallel batch test. Tests that
+# need a real X server get an Xvfb started here; the printing tests get a CUPS
+# scheduler of their own with a PDF queue (root only); both are stopped at the
+# end. Each service, and the D-Bus session and accessibility buses that the
+# accessibility journey starts, is checked to have come up; those that did not
+# are named, and under CI (CI=true) the run fails at once, as do tests that
+# skip for want of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELUNE_BUILD_DIR:-$root/build}
 sanitize_build=${CORVELUNE_SANITIZE_BUILD_DIR:-$build-sanitize}
 
 "$root/scripts/deps.sh" test
-"$root/scripts/build.sh"
-CORVELUNE_BUILD_DIR=$sanitize_build CORVELUNE_SANITIZE=1 "$root/scripts/build.sh"
 
 runtime=$(mktemp -d /tmp/corvelune-test.XXXXXX)
 chmod 700 "$runtime"
@@ -20,28 +23,79 @@ export XDG_RUNTIME_DIR=$runtime
 
 cleanup() {
   if [[ -n "${XVFB_PID:-}" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
-  if [[ -n "${CUPS_STARTED:-}" ]]; then "$root/scripts/cups.sh" stop || true; fi
+  if [[ -n "${CORVELUNE_CUPS_DIR:-}" ]]; then "$root/scripts/cups.sh" stop "$CORVELUNE_CUPS_DIR" || true; fi
   rm -rf "$runtime"
 }
 trap cleanup EXIT
+missing=()
 
-# A display of our own, whatever the caller has.
-display=99
+# A display of our own, whatever the caller has: the first free number from
+# $CORVELUNE_DISPLAY (99).
+display=${CORVELUNE_DISPLAY:-99}
 while [[ -e /tmp/.X${display}-lock || -e /tmp/.X11-unix/X${display} ]]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-if [[ $(id -u) -eq 0 && -x "$root/scripts/cups.sh" ]]; then
-  if out=$("$root/scripts/cups.sh" start); then
-    CUPS_STARTED=1
-    eval "$(grep '^CUPS_PDF_OUT=' <<<"$out" || true)"
-    export CORVELUNE_CUPS_PDF_OUT=${CUPS_PDF_OUT:-}
-  else
-    echo "CUPS could not be started: the printing test will say it was skipped."
-  fi
+if ! xdpyinfo >/dev/null 2>&1; then
+  missing+=("the X server (Xvfb :$display did not start: $(tr '\n' ' ' <"$runtime/xvfb.log"))")
 fi
+
+if [[ $(id -u) -eq 0 ]]; then
+  if out=$("$root/scripts/cups.sh" start 2>"$runtime/cups.log"); then
+    eval "$(grep -E '^(CUPS_SERVER|CUPS_PDF_OUT|CORVELUNE_CUPS_DIR)=' <<<"$out")"
+    export CUPS_SERVER CORVELUNE_CUPS_DIR CORVELUNE_CUPS_PDF_OUT=$CUPS_PDF_OUT
+  else
+    missing+=("the CUPS scheduler ($(tr '\n' ' ' <"$runtime/cups.log"))")
+  fi
+else
+  missing+=("the CUPS scheduler (starting it needs root)")
+fi
+
+# The accessibility journey starts a D-Bus session and the AT-SPI bus of its
+# own; they are tried here once, so that a machine that cannot start them is
+# told so by name.
+bus_check() {
+  local launcher=/usr/libexec/at-spi-bus-launcher bus_pid="" launcher_pid="" found=""
+  command -v dbus-launch >/dev/null || { echo "the D-Bus session bus (dbus-launch is missing)"; return; }
+  eval "$(dbus-launch --sh-syntax 2>/dev/null)" || { echo "the D-Bus session bus (dbus-launch failed)"; return; }
+  bus_pid=$DBUS_SESSION_BUS_PID
+  if [[ -x $launcher ]]; then
+    "$launcher" --launch-immediately >/dev/null 2>&1 &
+    launcher_pid=$!
+    for _ in $(seq 50); do
+      if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+        found=1
+        break
+      fi
+      sleep 0.1
+    done
+    kill "$launcher_pid" 2>/dev/null || true
+    wait "$launcher_pid" 2>/dev/null || true
+  fi
+  kill "$bus_pid" 2>/dev/null || true
+  [[ -n "$found" ]] || echo "the accessibility bus ($launcher did not answer on the session bus)"
+}
+bus_missing=$(DISPLAY=$DISPLAY bus_check)
+[[ -z "$bus_missing" ]] || missing+=("$bus_missing")
+
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "These services did not come up:"
+  printf '  - %s\n' "${missing[@]}"
+  if [[ "${CI:-}" == true ]]; then
+    echo "Under CI every test must run: failing."
+    exit 1
+  fi
+  echo "The tests that need them will be reported as skipped."
+fi
+
+# The services come first, so that a run that cannot pass stops before building.
+# No test uses the benchmarks: CI leaves them out.
+if [[ "${CI:-}" == true ]]; then export CORVELUNE_BENCHMARKS=OFF; fi
+"$root/scripts/build.sh"
+CORVELUNE_BUILD_DIR=$sanitize_build CORVELUNE_SANITIZE=1 CORVELUNE_TSAN_CLI=$build/tsan/corvelune-cli \
+  "$root/scripts/build.sh"
+CORVELUNE_BUILD_DIR=$build "$root/scripts/tsan.sh"
 
 status=0
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900) || status=1

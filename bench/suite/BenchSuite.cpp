@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -49,11 +50,26 @@ struct Figure {
 
 std::vector<Figure> figures;
 
+// The figure's ratio to its peer: the median of its pairs' ratios when it was
+// measured in pairs, else the ratio of its two values; -1 when there is none.
+double ratioOf(const Figure& figure)
+{
+    return figure.ratio >= 0 ? figure.ratio : figure.peer > 0 ? figure.ours / figure.peer : -1;
+}
+
+// Whether the figure has a target and its ratio is not within it: the row's
+// OVER and the closing count.
+bool overTarget(const Figure& figure)
+{
+    const double ratio = ratioOf(figure);
+    return figure.target > 0 && !(ratio >= 0 && ratio <= figure.target);
+}
+
 void report(const Figure& figure)
 {
     figures.push_back(figure);
-    const double ratio = figure.ratio >= 0 ? figure.ratio : figure.peer > 0 ? figure.ours / figure.peer : -1;
-    const char* verdict = figure.target <= 0 ? "" : (ratio >= 0 && ratio <= figure.target ? "ok" : "OVER");
+    const double ratio = ratioOf(figure);
+    const char* verdict = figure.target <= 0 ? "" : overTarget(figure) ? "OVER" : "ok";
     char target[32] = "";
     if (figure.target > 0)
         std::snprintf(target, sizeof target, "<= %.3f", figure.target);
@@ -351,10 +367,7 @@ int main(int argc, char** argv)
     }
     std::printf("\nload average %.2f at the end\n", loadAverage());
 
-    int over = 0;
-    for (const Figure& figure : figures)
-        if (figure.target > 0 && !(figure.peer > 0 && figure.ours / figure.peer <= figure.target))
-            ++over;
-    std::printf("%d of the figures with a target are over it\n", over);
+    const auto over = std::count_if(figures.begin(), figures.end(), overTarget);
+    std::printf("%d of the figures with a target are over it\n", int(over));
     return 0;
 }

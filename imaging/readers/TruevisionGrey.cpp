@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 18;
+constexpr std::size_t kTruevisionHeaderSize = 18;
 
 struct Header {
     int idLength, colourMapType, imageType, mapLength, mapDepth, width, height, pixelDepth, descriptor;
@@ -18,7 +18,7 @@ struct Header {
 std::optional<Header> readHeader(const QByteArray& bytes)
 {
     ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
-    if (in.size() < kHeaderSize)
+    if (in.size() < kTruevisionHeaderSize)
         return std::nullopt;
     Header h;
     h.idLength = *in.u8();
@@ -52,7 +52,7 @@ QImage decodeSixteenBitGreyTruevision(const QByteArray& bytes)
 
     ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
     const std::size_t mapBytes = h->colourMapType == 1 ? std::size_t(h->mapLength) * ((h->mapDepth + 7) / 8) : 0;
-    if (!in.seek(kHeaderSize) || !in.skip(std::size_t(h->idLength)) || !in.skip(mapBytes))
+    if (!in.seek(kTruevisionHeaderSize) || !in.skip(std::size_t(h->idLength)) || !in.skip(mapBytes))
         throwBadPicture();
 
     // Pixels in file order, two bytes each; run-length packets may run over rows.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 740;
+constexpr std::size_t kWavefrontHeaderSize = 740;
 constexpr std::size_t kChannelBitsOffset = 658;
 
 struct RlaLayout {
@@ -77,11 +77,11 @@ void decodeChannel(ByteCursor& in, std::uint8_t* samples, int width)
 QImage decodeWavefrontPicture(const QByteArray& bytes)
 {
     ByteCursor in(bytes.constData(), std::size_t(bytes.size()));
-    if (in.size() < kHeaderSize)
+    if (in.size() < kWavefrontHeaderSize)
         throwBadPicture();
     const RlaLayout layout = readLayout(in);
 
-    in.seek(kHeaderSize);
+    in.seek(kWavefrontHeaderSize);
     if (std::size_t(layout.height) * 4 > in.remaining())
         throwBadPicture();
     std::vector<std::uint32_t> offsets(std::size_t(layout.height));

@@ -3,11 +3,8 @@
 # is set by a click in its groove (6 -> 7), and the page that cups-pdf writes
 # shows the picture in the first seven squares of the grid and nowhere else.
 source "$(dirname "$0")/desktop.sh"
-out=${CORVELUNE_CUPS_PDF_OUT:-}
-if [[ -z "$out" || ! -d "$out" ]] || ! lpstat -d 2>/dev/null | grep -q 'system default destination'; then
-  echo "SKIP: no CUPS queue (scripts/cups.sh start sets CORVELUNE_CUPS_PDF_OUT)"
-  exit 0
-fi
+need_cups_queue
+out=$CORVELUNE_CUPS_PDF_OUT
 make_photo "$work/photo.jpg"
 start_program "$work/photo.jpg"
 

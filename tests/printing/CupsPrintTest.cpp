@@ -57,15 +57,15 @@ private:
 void CupsPrintTest::initTestCase()
 {
     if (geteuid() != 0)
-        QSKIP("skipped: starting cupsd needs root (scripts/cups.sh start)");
+        QSKIP_FOR_WANT_OF("starting cupsd needs root (scripts/cups.sh start)");
     if (!QFileInfo::exists("/usr/sbin/cupsd"))
-        QSKIP("skipped: /usr/sbin/cupsd is missing (package cups)");
+        QSKIP_FOR_WANT_OF("/usr/sbin/cupsd is missing (package cups)");
     out_ = qEnvironmentVariable("CORVELUNE_CUPS_PDF_OUT");
     if (out_.isEmpty() || !QFileInfo(out_).isDir())
-        QSKIP("skipped: CORVELUNE_CUPS_PDF_OUT does not name the cups-pdf folder (run scripts/cups.sh start)");
+        QSKIP_FOR_WANT_OF("CORVELUNE_CUPS_PDF_OUT does not name the cups-pdf folder (run scripts/cups.sh start)");
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (printer.isNull())
-        QSKIP("skipped: no default printer (is the scheduler of scripts/cups.sh running?)");
+        QSKIP_FOR_WANT_OF("no default printer (is the scheduler of scripts/cups.sh running?)");
     QVERIFY(queueEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "fixtures/SampleMetafiles.h"
 #include "tests/support/JpegOracles.h"
 #include "tests/support/OutsideTool.h"
+#include "tests/support/QtTestChecks.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
 
@@ -30,8 +31,8 @@ private:
 void ThreadSanitizerTest::initTestCase()
 {
     if (!QFileInfo::exists(CORVELUNE_TSAN_CLI))
-        QSKIP("skipped: no ThreadSanitizer build of corvelune-cli at " CORVELUNE_TSAN_CLI
-              " (make it with scripts/tsan.sh)");
+        QSKIP_FOR_WANT_OF("no ThreadSanitizer build of corvelune-cli at " CORVELUNE_TSAN_CLI
+                          " (make it with scripts/tsan.sh)");
     QVERIFY(folder_.isValid());
 
     // Qt's readers, ImageMagick's, our own, and the metafile player (text included).

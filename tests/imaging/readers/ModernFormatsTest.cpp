@@ -69,11 +69,12 @@ bool closeColours(QColor a, QColor b, int tolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// AVIF is made by avifenc where it is installed, else by heif-enc.
+// AVIF is made by avifenc where it is installed, else by heif-enc. The
+// quantizer range is what every avifenc takes (Debian 12's has no -q).
 QString avifEncoder()
 {
     return QStandardPaths::findExecutable("avifenc").isEmpty() ? "heif-enc -A -q 90 %IN -o %OUT"
-                                                               : "avifenc -q 90 %IN %OUT";
+                                                               : "avifenc --min 0 --max 12 %IN %OUT >/dev/null";
 }
 
 } // namespace
