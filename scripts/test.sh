@@ -3,8 +3,9 @@
 # ordinary build, and in a second build made with AddressSanitizer and
 # UndefinedBehaviorSanitizer ($CORVELUNE_BUILD_DIR-sanitize), where any report
 # of a sanitizer fails the run. Tests that need a real X server get an Xvfb
-# started here; the printing test gets a CUPS scheduler with a PDF queue (root
-# only). Both are stopped at the end.
+# started here, the Wayland journey a weston at screen scale 2, the printing
+# test a CUPS scheduler with a PDF queue (root only). All are stopped at the
+# end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELUNE_BUILD_DIR:-$root/build}
@@ -19,7 +20,9 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 
 cleanup() {
-  if [[ -n "${XVFB_PID:-}" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  for started in ${WESTON_PID:-} ${WESTON_XVFB_PID:-} ${XVFB_PID:-}; do
+    kill "$started" 2>/dev/null || true; wait "$started" 2>/dev/null || true
+  done
   if [[ -n "${CUPS_STARTED:-}" ]]; then "$root/scripts/cups.sh" stop || true; fi
   rm -rf "$runtime"
 }
@@ -32,6 +35,31 @@ Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$runtime/xvfb.lo
 XVFB_PID=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A Wayland compositor at screen scale 2 for the journeys on Qt's Wayland
+# platform: weston on its X11 back end, in an Xvfb of its own (its headless
+# back end has no seat, so no keyboard, pointer or clipboard). The journeys
+# reach it by the socket's path; --debug lets weston-screenshooter take its
+# screenshots.
+wayland_display=$((display + 1))
+while [[ -e /tmp/.X${wayland_display}-lock || -e /tmp/.X11-unix/X${wayland_display} ]]; do
+  wayland_display=$((wayland_display + 1))
+done
+Xvfb ":$wayland_display" -screen 0 2600x2100x24 -nolisten tcp >"$runtime/weston-xvfb.log" 2>&1 &
+WESTON_XVFB_PID=$!
+for _ in $(seq 50); do DISPLAY=":$wayland_display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+mkdir -m700 "$runtime/weston"
+DISPLAY=":$wayland_display" XDG_RUNTIME_DIR=$runtime/weston weston --backend=x11-backend.so --socket=wayland-0 \
+  --width=1280 --height=1024 --scale=2 --use-pixman --idle-time=0 --debug >"$runtime/weston.log" 2>&1 &
+WESTON_PID=$!
+for _ in $(seq 100); do [[ -S "$runtime/weston/wayland-0" ]] && break; sleep 0.1; done
+if [[ -S "$runtime/weston/wayland-0" ]]; then
+  export CORVELUNE_WAYLAND_SOCKET=$runtime/weston/wayland-0 CORVELUNE_WAYLAND_INPUT_DISPLAY=":$wayland_display"
+elif [[ "${CI:-}" == true ]]; then
+  echo "weston did not come up:"; cat "$runtime/weston.log"; exit 1
+else
+  echo "weston did not come up: the Wayland journey will say it was skipped."
+fi
 
 if [[ $(id -u) -eq 0 && -x "$root/scripts/cups.sh" ]]; then
   if out=$("$root/scripts/cups.sh" start); then
