@@ -20,7 +20,7 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 
 cleanup() {
-  for started in ${WESTON_PID:-} ${WESTON_XVFB_PID:-} ${XVFB_PID:-}; do
+  for started in ${WESTON_PID:-} ${WESTON_XVFB_PID:-} ${HIDPI_XVFB_PID:-} ${XVFB_PID:-}; do
     kill "$started" 2>/dev/null || true; wait "$started" 2>/dev/null || true
   done
   if [[ -n "${CUPS_STARTED:-}" ]]; then "$root/scripts/cups.sh" stop || true; fi
@@ -36,12 +36,20 @@ XVFB_PID=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# A large screen for the journey at screen scale 2 under X11.
+hidpi_display=$((display + 1))
+while [[ -e /tmp/.X${hidpi_display}-lock || -e /tmp/.X11-unix/X${hidpi_display} ]]; do hidpi_display=$((hidpi_display + 1)); done
+Xvfb ":$hidpi_display" -screen 0 2600x2100x24 -nolisten tcp >"$runtime/xvfb-hidpi.log" 2>&1 &
+HIDPI_XVFB_PID=$!
+for _ in $(seq 50); do DISPLAY=":$hidpi_display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+export CORVELUNE_HIDPI_DISPLAY=":$hidpi_display"
+
 # A Wayland compositor at screen scale 2 for the journeys on Qt's Wayland
 # platform: weston on its X11 back end, in an Xvfb of its own (its headless
 # back end has no seat, so no keyboard, pointer or clipboard). The journeys
 # reach it by the socket's path; --debug lets weston-screenshooter take its
 # screenshots.
-wayland_display=$((display + 1))
+wayland_display=$((hidpi_display + 1))
 while [[ -e /tmp/.X${wayland_display}-lock || -e /tmp/.X11-unix/X${wayland_display} ]]; do
   wayland_display=$((wayland_display + 1))
 done

@@ -10,7 +10,7 @@ picture = Image.open(sys.argv[2]).convert("RGB")
 
 # Where most pixels differ from their right-hand neighbour: the noise.
 edges = ImageChops.difference(shot, ImageChops.offset(shot, 1, 0)).convert("L").point(lambda v: 255 if v > 8 else 0)
-dense = edges.filter(ImageFilter.BoxBlur(4)).point(lambda v: 255 if v > 160 else 0)
+dense = edges.filter(ImageFilter.BoxBlur(8)).point(lambda v: 255 if v > 190 else 0)
 box = dense.getbbox()
 if box is None:
     print("FAIL: no noise in the screenshot")
