@@ -80,13 +80,15 @@ private slots:
     }
 
     // A pane of 100 x 80 shows a picture of exactly its device size pixel for
-    // pixel, and one twice as large averaged 2 x 2 as ImageMagick's -scale does.
+    // pixel, and one twice as large averaged 2 x 2 as ImageMagick's -scale does
+    // (a drawing enlarged from the pane's own size misses by tens of levels).
     void paneDrawsInDevicePixels_data()
     {
         QTest::addColumn<int>("times");
         QTest::addColumn<int>("tolerance");
         QTest::newRow("picture of the pane's device size") << 1 << 0;
-        QTest::newRow("picture shrunk by 2") << 2 << 1;
+        // Rounding of the averages differs by up to 2 levels.
+        QTest::newRow("picture shrunk by 2") << 2 << 2;
     }
 
     void paneDrawsInDevicePixels()
