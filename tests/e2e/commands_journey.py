@@ -5,8 +5,8 @@
 #     Ouvrir PICTURE (the source pane then says DESCRIPTION), Convertir,
 #     Enregistrer into SAVED;
 #   commands_journey.py clipboard DESCRIPTION CLIP_READ CLIP_WRITE PASTED_DESCRIPTION
-#     Copier of the source (CLIP_READ, a shell command, writes the clipboard's
-#     picture out: it must have DESCRIPTION's size), then CLIP_WRITE puts
+#     Copier of the source (CLIP_READ, a bash command, writes the clipboard's
+#     picture out: it must have DESCRIPTION's size), then CLIP_WRITE (bash too) puts
 #     another picture there and Coller shows it.
 import os
 import subprocess
@@ -103,11 +103,11 @@ else:
     description, clip_read, clip_write, pasted_description = sys.argv[2:6]
     press(frame, "Copier l'image source")
     time.sleep(0.5)
-    copied = subprocess.run(clip_read, shell=True, capture_output=True)
+    copied = subprocess.run(["bash", "-c", clip_read], capture_output=True)
     size = subprocess.run(["identify", "-format", "%w x %h pixels", "-"], input=copied.stdout, capture_output=True)
     if size.stdout.decode() != description:
         fail("the clipboard after Copier holds %r (%s)" % (size.stdout.decode(), copied.stderr.decode()))
-    subprocess.run(clip_write, shell=True, check=True)
+    subprocess.run(["bash", "-c", clip_write], check=True)
     time.sleep(0.5)
     press(frame, "Coller l'image source")
     pane_says(frame, "Image source", pasted_description)

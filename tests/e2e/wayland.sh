@@ -49,8 +49,26 @@ djpeg "$work/noise.jpg" >"$work/noise.ppm"
 /usr/bin/python3 "$here/device_pixels.py" "$shots/$journey-scale2.png" "$work/noise.ppm" \
   || fail "the noise picture is not drawn in device pixels at scale 2"
 
-journey clipboard "642 x 408 pixels" "wl-paste --type image/png" \
-  "wl-copy --foreground --type image/png <'$work/pasted.png' >/dev/null 2>&1 & echo \$! >'$work/clip.pid'" \
-  "120 x 90 pixels" || { kill "$(cat "$work/clip.pid")" 2>/dev/null; fail "Copier and Coller with wl-paste and wl-copy"; }
+# A Wayland client is told what the clipboard holds only while it has the
+# keyboard focus. wl-copy takes the focus for a moment to set the clipboard;
+# Coller, pressed through AT-SPI, gives the window none (a user's click on it
+# would), so it is pressed once weston has given the focus back with the new
+# offer, as the program's protocol log shows.
+offer_pasted() {
+  local seen
+  seen=$(wc -l <"$work/program.log")
+  wl-copy --foreground --type image/png <"$work/pasted.png" >/dev/null 2>&1 &
+  echo $! >"$work/clip.pid"
+  for _ in $(seq 100); do
+    tail -n +$((seen + 1)) "$work/program.log" | grep -q 'wl_data_device@[0-9]*\.selection(wl_data_offer@' && return 0
+    sleep 0.1
+  done
+  echo "the program was never offered wl-copy's picture" >&2
+  return 1
+}
+export -f offer_pasted
+export work
+journey clipboard "642 x 408 pixels" "wl-paste --type image/png" "bash -c offer_pasted" "120 x 90 pixels" \
+  || { kill "$(cat "$work/clip.pid")" 2>/dev/null; fail "Copier and Coller with wl-paste and wl-copy"; }
 kill "$(cat "$work/clip.pid")" 2>/dev/null || true
 pass "app id, fixed size, same bytes as under X11, device pixels at scale 2, wl-paste and wl-copy"
