@@ -6,9 +6,8 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "SKIP: no X server (DISPLAY is not set or not reachable)"; exit 0
-fi
+source "$here/skip.sh"
+if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then missing_service "no X server at DISPLAY"; fi
 launcher=/usr/libexec/at-spi-bus-launcher
 for tool in dbus-launch "$launcher" xclip convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh test installs it)"; exit 1; }

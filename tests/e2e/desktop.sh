@@ -8,10 +8,8 @@ program=$1
 shots=$2
 journey=$(basename "$0" .sh)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "SKIP: no X server (DISPLAY is not set or not reachable)"
-  exit 0
-fi
+source "$here/skip.sh"
+if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then missing_service "no X server at DISPLAY"; fi
 mkdir -p "$shots"
 work=$(mktemp -d)
 pid=""

@@ -4,9 +4,8 @@
 # the program, Oui ends it). The saved file must be cjpeg's of the same pixels.
 set -euo pipefail
 program=$1
-if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "SKIP: no X server (DISPLAY is not set or not reachable)"; exit 0
-fi
+source "$(dirname "$0")/skip.sh"
+if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then missing_service "no X server at DISPLAY"; fi
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=xcb HOME=$work

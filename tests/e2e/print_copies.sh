@@ -5,8 +5,7 @@
 source "$(dirname "$0")/desktop.sh"
 out=${CORVELUNE_CUPS_PDF_OUT:-}
 if [[ -z "$out" || ! -d "$out" ]] || ! lpstat -d 2>/dev/null | grep -q 'system default destination'; then
-  echo "SKIP: no CUPS queue (scripts/cups.sh start sets CORVELUNE_CUPS_PDF_OUT)"
-  exit 0
+  missing_service "no CUPS queue at CORVELUNE_CUPS_PDF_OUT"
 fi
 make_photo "$work/photo.jpg"
 start_program "$work/photo.jpg"

@@ -2,10 +2,8 @@
 # X server CORVELUNE_HIDPI_DISPLAY that scripts/test.sh starts): a noise
 # picture handed to it lands in the source pane pixel for pixel, not in
 # 2 x 2 blocks of one colour.
-if [[ -z "${CORVELUNE_HIDPI_DISPLAY:-}" ]]; then
-  if [[ "${CI:-}" == true ]]; then echo "FAIL: no large X server (scripts/test.sh starts one)"; exit 1; fi
-  echo "SKIP: no large X server (scripts/test.sh starts one)"; exit 77
-fi
+source "$(dirname "$0")/skip.sh"
+[[ -n "${CORVELUNE_HIDPI_DISPLAY:-}" ]] || missing_service "no large X server at CORVELUNE_HIDPI_DISPLAY"
 export DISPLAY=$CORVELUNE_HIDPI_DISPLAY
 source "$(dirname "$0")/desktop.sh"
 export QT_SCALE_FACTOR=2

@@ -5,10 +5,8 @@
 # compositor, Ouvrir, Convertir and Enregistrer give the same bytes as under
 # X11, Copier and Coller work with wl-paste and wl-copy, and weston's own
 # screenshot shows a noise picture of the pane's device size pixel for pixel.
-if [[ ! -S "${CORVELUNE_WAYLAND_SOCKET:-}" ]]; then
-  if [[ "${CI:-}" == true ]]; then echo "FAIL: no Wayland compositor (scripts/test.sh starts one)"; exit 1; fi
-  echo "SKIP: no Wayland compositor (scripts/test.sh starts one)"; exit 77
-fi
+source "$(dirname "$0")/skip.sh"
+[[ -S "${CORVELUNE_WAYLAND_SOCKET:-}" ]] || missing_service "no Wayland compositor at CORVELUNE_WAYLAND_SOCKET"
 source "$(dirname "$0")/desktop.sh"
 for tool in weston-screenshooter wl-copy wl-paste djpeg; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh test installs it)"
