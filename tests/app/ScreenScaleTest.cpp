@@ -1,23 +1,28 @@
 // On a screen whose device pixel ratio is above 1 every drawing the windows
-// show is made in the screen's own pixels: a picture pane shows a noise
-// picture pixel for pixel (not in blocks of one colour), the icons and banners
+// show is made in the screen's own pixels: a picture pane and the file
+// dialog's preview show a noise picture pixel for pixel (not in blocks of one
+// colour), the icons and banners
 // are the drawing code's drawings at the device size, and a window moved to a
 // screen of another ratio draws itself again at that ratio. Run on screens of
 // ratio 2 and 1.5, and again at 1.75, a ratio not drawn at build time.
 
 #include "app/Application.h"
+#include "app/PicturePreview.h"
 #include "imaging/view/ImageAdapter.h"
 #include "tests/app/WindowSetFixture.h"
 #include "tests/support/ImageComparison.h"
+#include "tests/support/JpegOracles.h"
 #include "tests/support/OutsideTool.h"
 #include "tests/support/QtTestChecks.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
 #include "widgets/ClickableIcon.h"
 #include "widgets/SvgDrawings.h"
 #include "widgets/SvgPicture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWindow>
 
@@ -118,6 +123,39 @@ private slots:
             const QImage shown = painted(pane);
             QCOMPARE(shown.size(), device);
             QVERIFY_CHECK(withinTolerance(shown, expected, tolerance));
+        }
+    }
+
+    // The file dialog's preview reads a photo for the device pixels of its
+    // square: a noise photo of the largest screen's square is shown as djpeg
+    // decodes it there, fitted into the smaller square elsewhere, and read
+    // again when the preview is moved from one screen to the other.
+    void previewDrawsInDevicePixels()
+    {
+        const auto squareOn = [](const QScreen* screen) {
+            return qRound(PicturePreview::kSide * screen->devicePixelRatio());
+        };
+        int largest = 0;
+        for (const QScreen* screen : QGuiApplication::screens())
+            largest = std::max(largest, squareOn(screen));
+        const QByteArray jpeg = oracle::cjpeg(noise(folder_, QSize(largest, largest)), 90);
+        const QString path = QString::fromStdString(folder_.file("noise.jpg"));
+        writeFile(path, jpeg);
+
+        PicturePreview preview;
+        const auto shown = [&] { return preview.findChild<QLabel*>("previewPicture")->pixmap(); };
+        bool read = false;
+        for (QScreen* screen : QGuiApplication::screens()) {
+            showOn(&preview, screen);
+            if (!read) {
+                preview.showFile(path);
+                read = true;
+            }
+            QTRY_COMPARE(shown().devicePixelRatio(), screen->devicePixelRatio());
+            QCOMPARE(shown().size(), QSize(squareOn(screen), squareOn(screen)));
+            if (squareOn(screen) == largest)
+                QVERIFY_CHECK(withinTolerance(shown().toImage().convertToFormat(QImage::Format_RGB888),
+                                              oracle::djpeg(jpeg).convertToFormat(QImage::Format_RGB888), 0));
         }
     }
 
