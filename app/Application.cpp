@@ -2,6 +2,7 @@
 
 #include "app/AccessibleWindows.h"
 #include "app/CommandGuard.h"
+#include "app/DesktopIdentity.h"
 #include "app/SessionBus.h"
 #include "imaging/FontSubstitutes.h"
 #include "widgets/SvgDrawings.h"
@@ -34,6 +35,7 @@ protected:
 void setupApplication(QApplication& application)
 {
     connectSessionBusEarly(application);
+    identifyToDesktop();
 
     // Not the display name: Qt would append it to every window caption.
     QCoreApplication::setApplicationName(kApplicationTitle);

@@ -27,13 +27,27 @@ PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent)
 
 void PicturePreview::showFile(const QString& path)
 {
+    path_ = path;
+    ratio_ = devicePixelRatioF();
     picture_->clear();
     caption_->clear();
     if (path.isEmpty())
         return;
-    const std::optional<PreviewPicture> preview = readPreview(path.toStdString(), kSide);
+    // Read for the screen's own pixels: at a ratio above 1 the square holds
+    // that many more, and the picture is fitted into them.
+    const std::optional<PreviewPicture> preview = readPreview(path.toStdString(), qRound(kSide * ratio_));
     if (!preview)
         return;
-    picture_->setPixmap(QPixmap::fromImage(preview->image));
+    QPixmap pixmap = QPixmap::fromImage(preview->image);
+    pixmap.setDevicePixelRatio(ratio_);
+    picture_->setPixmap(pixmap);
     caption_->setText(QStringLiteral("(%1 x %2)").arg(preview->size.width()).arg(preview->size.height()));
+}
+
+void PicturePreview::paintEvent(QPaintEvent* event)
+{
+    // On a screen of another ratio the picture is read again for its pixels.
+    if (devicePixelRatioF() != ratio_)
+        showFile(path_);
+    QWidget::paintEvent(event);
 }

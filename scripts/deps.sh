@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Corvelune needs, skipping those already
-# there. `deps.sh run` installs what building and running need; `deps.sh test`
-# adds what the tests use (X server, CUPS, JPEG and PDF tools, sample makers,
-# the D-Bus session and AT-SPI bus with their Python bindings).
+# there. `deps.sh run` installs what building and running need (Qt's Wayland
+# platform included); `deps.sh test` adds what the tests use (X server, a
+# headless Wayland compositor and its clipboard tools, CUPS, JPEG and PDF
+# tools, sample makers, the D-Bus session and AT-SPI bus with their Python
+# bindings).
 set -euo pipefail
 
 BUILD_PACKAGES=(
@@ -11,6 +13,7 @@ BUILD_PACKAGES=(
   libjpeg62-turbo-dev libmagick++-6.q16-dev libgtest-dev
   libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev
   fonts-liberation2 librsvg2-bin
+  qt6-wayland
 )
 TEST_PACKAGES=(
   xvfb xauth xdotool xclip x11-utils imagemagick
@@ -21,6 +24,7 @@ TEST_PACKAGES=(
   desktop-file-utils appstream python3-pil
   libheif-examples webp libjxl-tools liblcms2-utils libgs-common
   clang img2pdf
+  weston wl-clipboard
 )
 
 packages=("${BUILD_PACKAGES[@]}")

@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer ($CORVELUNE_BUILD_DIR-sanitize), where any report
 # of a sanitizer fails the run. corvelune-cli is also built with
 # ThreadSanitizer (scripts/tsan.sh) for the parallel batch test. Tests that
-# need a real X server get an Xvfb started here; the printing tests get a CUPS
-# scheduler of their own with a PDF queue (root only); both are stopped at the
+# need a real X server get an Xvfb started here (and a large one for screen
+# scale 2, and a weston for the Wayland journeys); the printing tests get a CUPS
+# scheduler of their own with a PDF queue (root only); all are stopped at the
 # end. Each service, and the D-Bus session and accessibility buses that the
 # accessibility journey starts, is checked to have come up; those that did not
 # are named, and under CI (CI=true) the run fails at once, as do tests that
@@ -22,7 +23,9 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 
 cleanup() {
-  if [[ -n "${XVFB_PID:-}" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  for started in ${WESTON_PID:-} ${WESTON_XVFB_PID:-} ${HIDPI_XVFB_PID:-} ${XVFB_PID:-}; do
+    kill "$started" 2>/dev/null || true; wait "$started" 2>/dev/null || true
+  done
   if [[ -n "${CORVELUNE_CUPS_DIR:-}" ]]; then "$root/scripts/cups.sh" stop "$CORVELUNE_CUPS_DIR" || true; fi
   rm -rf "$runtime"
 }
@@ -39,6 +42,41 @@ export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 if ! xdpyinfo >/dev/null 2>&1; then
   missing+=("the X server (Xvfb :$display did not start: $(tr '\n' ' ' <"$runtime/xvfb.log"))")
+fi
+
+# A large screen for the journey at screen scale 2 under X11.
+hidpi_display=$((display + 1))
+while [[ -e /tmp/.X${hidpi_display}-lock || -e /tmp/.X11-unix/X${hidpi_display} ]]; do hidpi_display=$((hidpi_display + 1)); done
+Xvfb ":$hidpi_display" -screen 0 2600x2100x24 -nolisten tcp >"$runtime/xvfb-hidpi.log" 2>&1 &
+HIDPI_XVFB_PID=$!
+for _ in $(seq 50); do DISPLAY=":$hidpi_display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+if DISPLAY=":$hidpi_display" xdpyinfo >/dev/null 2>&1; then
+  export CORVELUNE_HIDPI_DISPLAY=":$hidpi_display"
+else
+  missing+=("the large X server (Xvfb :$hidpi_display did not start: $(tr '\n' ' ' <"$runtime/xvfb-hidpi.log"))")
+fi
+
+# A Wayland compositor at screen scale 2 for the journeys on Qt's Wayland
+# platform: weston on its X11 back end, in an Xvfb of its own (its headless
+# back end has no seat, so no keyboard, pointer or clipboard). The journeys
+# reach it by the socket's path; --debug lets weston-screenshooter take its
+# screenshots.
+wayland_display=$((hidpi_display + 1))
+while [[ -e /tmp/.X${wayland_display}-lock || -e /tmp/.X11-unix/X${wayland_display} ]]; do
+  wayland_display=$((wayland_display + 1))
+done
+Xvfb ":$wayland_display" -screen 0 2600x2100x24 -nolisten tcp >"$runtime/weston-xvfb.log" 2>&1 &
+WESTON_XVFB_PID=$!
+for _ in $(seq 50); do DISPLAY=":$wayland_display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+mkdir -m700 "$runtime/weston"
+DISPLAY=":$wayland_display" XDG_RUNTIME_DIR=$runtime/weston weston --backend=x11-backend.so --socket=wayland-0 \
+  --width=1280 --height=1024 --scale=2 --use-pixman --idle-time=0 --debug >"$runtime/weston.log" 2>&1 &
+WESTON_PID=$!
+for _ in $(seq 100); do [[ -S "$runtime/weston/wayland-0" ]] && break; sleep 0.1; done
+if [[ -S "$runtime/weston/wayland-0" ]]; then
+  export CORVELUNE_WAYLAND_SOCKET=$runtime/weston/wayland-0 CORVELUNE_WAYLAND_INPUT_DISPLAY=":$wayland_display"
+else
+  missing+=("the Wayland compositor (weston did not start: $(tail -3 "$runtime/weston.log" | tr '\n' ' '))")
 fi
 
 if [[ $(id -u) -eq 0 ]]; then

@@ -27,8 +27,8 @@ void ClickableIcon::click()
 
 void ClickableIcon::paintEvent(QPaintEvent*)
 {
-    if (pixmap_.isNull())
-        pixmap_ = svgPixmap(resource_, size());
+    if (pixmap_.isNull() || pixmap_.devicePixelRatio() != devicePixelRatioF())
+        pixmap_ = svgPixmap(resource_, size(), devicePixelRatioF());
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }

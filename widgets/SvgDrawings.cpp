@@ -24,18 +24,20 @@ public:
         return *renderers_.insert(resource, new QSvgRenderer(resource, this));
     }
 
-    QPixmap pixmap(const QString& resource, const QSize& size)
+    QPixmap pixmap(const QString& resource, const QSize& size, qreal ratio)
     {
-        const QString key = resource + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x')
-                            + QString::number(size.height());
+        const QSize pixels = svgDevicePixels(size, ratio);
+        const QString key = resource + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x')
+                            + QString::number(pixels.height()) + QLatin1Char('/') + QString::number(ratio);
         auto found = pixmaps_.constFind(key);
         if (found != pixmaps_.constEnd())
             return *found;
-        QPixmap pixmap = drawnAtBuildTime(resource, size);
+        QPixmap pixmap = drawnAtBuildTime(resource, pixels);
         if (pixmap.isNull()) {
-            pixmap = QPixmap::fromImage(draw(resource, size));
+            pixmap = QPixmap::fromImage(draw(resource, pixels));
             ++madeAtRunTime;
         }
+        pixmap.setDevicePixelRatio(ratio);
         return *pixmaps_.insert(key, pixmap);
     }
 
@@ -91,9 +93,13 @@ public:
     explicit SvgIconEngine(QString resource) : resource_(std::move(resource)) {}
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return svgPixmap(resource_, size); }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        return svgPixmap(resource_, size, scale);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->drawPixmap(rect, svgPixmap(resource_, rect.size(), painter->device()->devicePixelRatioF()));
     }
     QIconEngine* clone() const override { return new SvgIconEngine(resource_); }
     QString key() const override { return QStringLiteral("corvelune-svg"); }
@@ -110,10 +116,15 @@ QSvgRenderer* svgRenderer(const QString& resource)
     return shared ? shared->renderer(resource) : nullptr;
 }
 
-QPixmap svgPixmap(const QString& resource, const QSize& size)
+QPixmap svgPixmap(const QString& resource, const QSize& size, qreal ratio)
 {
     SvgStore* shared = store();
-    return shared ? shared->pixmap(resource, size) : QPixmap();
+    return shared ? shared->pixmap(resource, size, ratio) : QPixmap();
+}
+
+QSize svgDevicePixels(const QSize& size, qreal ratio)
+{
+    return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
 }
 
 QIcon svgIcon(const QString& resource)

@@ -22,8 +22,13 @@ class QSvgRenderer;
 // The parsed picture (nullptr before the application object exists).
 QSvgRenderer* svgRenderer(const QString& resource);
 // The resource drawn at size, transparent where the drawing leaves it so;
-// a transparent pixmap when it cannot be read.
-QPixmap svgPixmap(const QString& resource, const QSize& size);
+// a transparent pixmap when it cannot be read. At a screen's device pixel
+// ratio above 1 it is drawn in that screen's pixels (svgDevicePixels), and
+// the pixmap carries the ratio so that it still covers size.
+QPixmap svgPixmap(const QString& resource, const QSize& size, qreal ratio = 1);
+// The screen pixels that a drawing of size covers at a device pixel ratio:
+// the size drawn, and stored at build time, for that ratio.
+QSize svgDevicePixels(const QSize& size, qreal ratio);
 // An icon drawn from the resource at whatever size is asked for.
 QIcon svgIcon(const QString& resource);
 

@@ -13,8 +13,9 @@ SvgPicture::SvgPicture(const QString& name, const QString& resource, QWidget* pa
 
 void SvgPicture::paintEvent(QPaintEvent*)
 {
-    if (pixmap_.size() != size())
-        pixmap_ = svgPixmap(resource_, size());
+    const qreal ratio = devicePixelRatioF();
+    if (pixmap_.size() != svgDevicePixels(size(), ratio) || pixmap_.devicePixelRatio() != ratio)
+        pixmap_ = svgPixmap(resource_, size(), ratio);
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }

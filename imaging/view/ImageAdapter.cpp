@@ -19,6 +19,12 @@ bool shrinksRaster(const Graphic& graphic, const QSize& size)
            && size.width() <= graphic.width() && size.height() <= graphic.height() && size != QSize(graphic.width(), graphic.height());
 }
 
+// The screen pixels that a size in the widget's units covers at the ratio.
+QSize devicePixels(const QSize& size, qreal ratio)
+{
+    return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
+}
+
 }  // namespace
 
 TImageAdapter::TImageAdapter(QWidget* parent) : QWidget(parent)
@@ -172,8 +178,9 @@ const QImage& TImageAdapter::cachedDrawing()
     const Rect dest = DestinationRect();
     const QRect visible = visibleDestination();
     const bool transparent = graphic && graphic->transparent();
+    const qreal ratio = devicePixelRatioF();
     if (graphic == cacheGraphic_ && picture_.generation() == cacheGeneration_ && dest == cacheDest_
-        && visible == cacheVisible_ && transparent == cacheTransparent_)
+        && visible == cacheVisible_ && transparent == cacheTransparent_ && ratio == cacheRatio_)
         return cache_;
 
     cacheGraphic_ = graphic;
@@ -181,21 +188,28 @@ const QImage& TImageAdapter::cachedDrawing()
     cacheDest_ = dest;
     cacheVisible_ = visible;
     cacheTransparent_ = transparent;
+    cacheRatio_ = ratio;
     cache_ = QImage();
     if (!graphic || visible.isEmpty())
         return cache_;
 
+    // Drawn in the screen's own pixels: at a ratio above 1 the drawing has
+    // that many more pixels, one for each pixel of the screen.
     const QRect target(QPoint(dest.left, dest.top), QPoint(dest.right - 1, dest.bottom - 1));
-    QImage drawing(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage drawing(devicePixels(visible.size(), ratio), QImage::Format_ARGB32_Premultiplied);
+    drawing.setDevicePixelRatio(ratio);
     drawing.fill(Qt::transparent);
     {
         QPainter painter(&drawing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(-visible.topLeft());
-        if (shrinksRaster(*graphic, target.size())) {
+        const QSize deviceTarget = devicePixels(target.size(), ratio);
+        if (shrinksRaster(*graphic, deviceTarget)) {
             // A photo shrunk many times over: averaged, not sampled, so that
             // it shows no aliasing. Done once, then reused.
-            painter.drawImage(target.topLeft(), shrinkRaster(graphic->toImage(), target.size()));
+            QImage shrunk = shrinkRaster(graphic->toImage(), deviceTarget);
+            shrunk.setDevicePixelRatio(ratio);
+            painter.drawImage(target.topLeft(), shrunk);
         } else {
             graphic->draw(painter, target);
         }

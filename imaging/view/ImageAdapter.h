@@ -83,12 +83,14 @@ private:
     bool opaque_ = false;
     bool pressed_ = false;
 
-    // The picture drawn at its destination size, reused by every repaint.
+    // The picture drawn at its destination size in screen pixels, reused by
+    // every repaint until the placement or the screen's ratio changes.
     QImage cache_;
     std::uint64_t cacheGeneration_ = 0;
     const Graphic* cacheGraphic_ = nullptr;
     Rect cacheDest_;
     QRect cacheVisible_;
     bool cacheTransparent_ = false;
+    qreal cacheRatio_ = 1;
     int renderCount_ = 0;
 };
