@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::int64_t kFloorBytes = std::int64_t(128) << 20;
-constexpr std::int64_t kBytesPerPixel = 16;
+constexpr std::int64_t kBytesPerPixel = 24;
 constexpr std::int64_t kFloorMilliseconds = 500;
 constexpr std::int64_t kNanosecondsPerPixel = 62;
 // A worker declaring a huge picture gets no more than this.

@@ -7,7 +7,8 @@
 // pixels its header declares, above a floor that also covers the reading of
 // the header itself, so that every valid photo opens and every file that
 // costs more than its picture's size warrants ends with a message. A
-// picture of 24 million pixels gets 512 MiB and 2 seconds.
+// picture of 24 million pixels gets 700 MB (what ImageMagick takes for a
+// 24-megapixel ZSoft file) and 2 seconds.
 struct DecodeBudget {
     std::int64_t memoryBytes = 0;           // resident anonymous memory of the worker
     std::chrono::milliseconds time{0};      // wall clock, kept by the program

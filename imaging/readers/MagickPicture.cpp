@@ -5,6 +5,7 @@
 #include "imaging/readers/magick/MagickDecoder.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -12,6 +13,14 @@ namespace {
 
 MagickDecodeFunction decoder()
 {
+    // The module's resource policy (magick/policy.xml) is read first.
+    static const bool configured = [] {
+        const std::string policy = readerModuleFile("magick/policy.xml");
+        if (!policy.empty())
+            ::setenv("MAGICK_CONFIGURE_PATH", policy.substr(0, policy.size() - 11).c_str(), 0);
+        return true;
+    }();
+    (void)configured;
     static const auto decode = reinterpret_cast<MagickDecodeFunction>(
         readerModuleEntry(kMagickModule, kMagickDecodeSymbol));
     return decode;
