@@ -1,12 +1,12 @@
 #include "app/cli/OpenedSource.h"
 
 #include "imaging/Rendering.h"
-#include "imaging/readers/OpenedPicture.h"
+#include "imaging/decoding/PictureDecoding.h"
 
 Picture openedSource(const std::string& file)
 {
     Picture source;
-    source.setGraphic(readAsOpened(file));
+    source.setGraphic(decodePictureFile(file, DecodeMode::Opened));
     return source;
 }
 
