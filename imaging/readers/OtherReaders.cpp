@@ -5,6 +5,7 @@
 #include "imaging/readers/QtReaders.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/readers/AnimatorPicture.h"
+#include "imaging/readers/BitmapBitFields.h"
 #include "imaging/readers/HeifPicture.h"
 #include "imaging/readers/JxlPicture.h"
 #include "imaging/readers/MagickPicture.h"
@@ -121,6 +122,8 @@ std::unique_ptr<Graphic> readMetafileFile(const QByteArray& bytes)
 
 std::unique_ptr<Graphic> readWindowsBitmapFile(const QByteArray& bytes)
 {
+    if (hasBitFieldPixels(bytes))
+        return std::make_unique<Bitmap>(decodeFile(bytes, kBadBitmapMessage, decodeBitFieldBitmap));
     try {
         return readBitmapFile(bytes);
     } catch (const EInvalidGraphic& qtError) {

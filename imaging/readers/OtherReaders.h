@@ -23,8 +23,9 @@ std::unique_ptr<Graphic> readHeifFile(const QByteArray& bytes);         // heic,
 std::unique_ptr<Graphic> readAvifFile(const QByteArray& bytes);         // avif
 std::unique_ptr<Graphic> readWebpFile(const QByteArray& bytes);         // webp
 std::unique_ptr<Graphic> readJxlFile(const QByteArray& bytes);          // jxl
-// bmp, dib, rle: Qt's reader first; bitmaps that it refuses (such as those
-// with a 56-byte header) go to ImageMagick.
+// bmp, dib, rle: bit-field pixels by our own decoder, the others by Qt's reader
+// first; bitmaps that it refuses (such as those with a 56-byte header) go to
+// ImageMagick.
 std::unique_ptr<Graphic> readWindowsBitmapFile(const QByteArray& bytes);
 // pbm: Qt's reader first; plain-text bitmaps that it refuses go to ImageMagick.
 std::unique_ptr<Graphic> readPortableBitmapFile(const QByteArray& bytes);

@@ -10,6 +10,13 @@
 #include "imaging/readers/EmbeddedProfiles.h"
 #include "imaging/readers/IconDirectory.h"
 #include "imaging/readers/GifDecodingCost.h"
+#include "imaging/readers/GifOneInstant.h"
+#include "imaging/readers/Os2ShortPalette.h"
+#include "imaging/readers/PlanarDeepTiff.h"
+#include "imaging/readers/PngTransparentColour.h"
+#include "imaging/readers/StoredOrientation.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/ReaderErrors.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -67,7 +74,8 @@ QImage readWithQt(const QByteArray& bytes, const char* format, const std::string
 
 std::unique_ptr<Graphic> readBitmapFile(const QByteArray& bytes)
 {
-    return std::make_unique<Bitmap>(readWithQt(bytes, "bmp", "Image bitmap incorrecte"));
+    const QByteArray fullPalette = withFullOs2Palette(bytes);
+    return std::make_unique<Bitmap>(readWithQt(fullPalette.isEmpty() ? bytes : fullPalette, "bmp", kBadBitmapMessage));
 }
 
 std::unique_ptr<Graphic> readIconFile(const QByteArray& bytes)
@@ -77,22 +85,44 @@ std::unique_ptr<Graphic> readIconFile(const QByteArray& bytes)
 
 std::unique_ptr<Graphic> readGifFile(const QByteArray& bytes)
 {
-    if (!gifDecodingCostFitsPicture(bytes))
-        throw EInvalidGraphic("Image GIF incorrecte");
-    QImage image = readWithQt(bytes, "gif", "Image GIF incorrecte");
+    QImage image;
+    if (gifFramesShareOneInstant(bytes)) {
+        try {
+            image = composeGifFrames(bytes);
+        } catch (const EInvalidGraphic&) {
+            throw EInvalidGraphic("Image GIF incorrecte");
+        }
+    } else {
+        if (!gifDecodingCostFitsPicture(bytes))
+            throw EInvalidGraphic("Image GIF incorrecte");
+        image = readWithQt(bytes, "gif", "Image GIF incorrecte");
+    }
     return std::make_unique<RasterGraphic>(QStringLiteral("GIF"), std::move(image),
                                             QByteArray(bytes.constData(), bytes.size()));
 }
 
 std::unique_ptr<Graphic> readPngFile(const QByteArray& bytes)
 {
-    QImage image = convertedToSrgb(readWithQt(bytes, "png", "Image PNG incorrecte"), pngIccProfile(bytes));
+    const std::optional<PngTransparentColour> key = sixteenBitTransparentColour(bytes);
+    QImage pixels = key ? withTransparentColour(readWithQt(key->withoutChunk, "png", "Image PNG incorrecte"), *key)
+                        : readWithQt(bytes, "png", "Image PNG incorrecte");
+    QImage image = turnUpright(convertedToSrgb(std::move(pixels), pngIccProfile(bytes)), pngOrientation(bytes));
     return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), std::move(image));
 }
 
 std::unique_ptr<Graphic> readTiffFile(const QByteArray& bytes)
 {
-    QImage image = convertedToSrgb(readWithQt(bytes, "tiff", "Image TIFF incorrecte"), tiffIccProfile(bytes));
+    QImage pixels;
+    if (isPlanarDeepTiff(bytes)) {
+        try {
+            pixels = decodePlanarDeepTiff(bytes);
+        } catch (const EInvalidGraphic&) {
+            throw EInvalidGraphic("Image TIFF incorrecte");
+        }
+    } else {
+        pixels = readWithQt(bytes, "tiff", "Image TIFF incorrecte");
+    }
+    QImage image = turnUpright(convertedToSrgb(std::move(pixels), tiffIccProfile(bytes)), tiffFileOrientation(bytes));
     return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"), std::move(image));
 }
 
