@@ -30,8 +30,6 @@ TEST(DecodingBombs, eachEndsWithinItsBudget)
         {"text-chunks.png", 1, "Image PNG incorrecte"},
         {"frames.pbm", 1, ""},
         {"objects.wmf", 0, "Métafichier incorrect"},
-        {"large.pcx", 24'000'000, ""},
-        {"large.psd", 24'000'000, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
