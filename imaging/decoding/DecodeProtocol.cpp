@@ -262,7 +262,7 @@ std::optional<DecodedPicture> parseDecoded(const DecodeMessage& message)
         if (p.codedBytes == 0 || p.jpeg.width <= 0 || p.jpeg.height <= 0 || p.jpeg.width > 65535
             || p.jpeg.height > 65535 || (p.jpeg.components != 1 && p.jpeg.components != 3 && p.jpeg.components != 4))
             return std::nullopt;
-    } else if (!p.hasRaster || p.codedBytes != 0) {
+    } else if (!p.hasRaster || (p.codedBytes != 0 && p.kind != DecodedKind::Raster)) {
         return std::nullopt;
     }
     if (!p.hasRaster) {

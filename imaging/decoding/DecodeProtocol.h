@@ -57,7 +57,8 @@ struct JpegFacts {
 
 // A decoded picture. The memfd holds, in this order: the raster rows
 // (height x bytesPerLine, none when the picture has no raster), the colour
-// table (colourCount 32-bit entries) and the coded JPEG bytes (codedBytes).
+// table (colourCount 32-bit entries) and the coded bytes (codedBytes): those
+// of a JPEG picture, or the file bytes a GIF keeps.
 struct DecodedPicture {
     DecodedKind kind = DecodedKind::Raster;
     std::string formatName;  // the RasterGraphic's kind name, at most 31 bytes

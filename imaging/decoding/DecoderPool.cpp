@@ -426,6 +426,13 @@ std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::st
     return std::unique_ptr<DecodeTicket>(new DecodeTicket(*this, std::move(worker), extension, mode));
 }
 
+std::unique_ptr<DecodeTicket> DecoderPool::adopt(int socket, const std::string& extension, DecodeMode mode)
+{
+    auto worker = std::make_unique<DecodedWorker>();
+    worker->socket = socket;
+    return std::unique_ptr<DecodeTicket>(new DecodeTicket(*this, std::move(worker), extension, mode));
+}
+
 std::unique_ptr<Graphic> DecoderPool::decode(RegularFile file, const std::string& extension, DecodeMode mode)
 {
     return start(std::move(file), extension, mode)->take();
