@@ -8,7 +8,8 @@
 #include "imaging/FileReading.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
-#include "imaging/readers/OpenedPicture.h"
+#include "imaging/decoding/PictureDecoding.h"
+#include "imaging/decoding/PixelsNotDecoded.h"
 #include "imaging/readers/PictureReaders.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/ExTrackBar.h"
@@ -70,10 +71,9 @@ void TPrincipalForm::openPictureFile(const QString& fileName)
     pane.clear();
     {
         BusyCursor busy;
-        std::unique_ptr<Graphic> read = readPictureFile(fileName.toStdString());
         try {
-            pane.setGraphic(asOpenedGraphic(std::move(read)));
-        } catch (const EInvalidGraphic&) {
+            pane.setGraphic(decodePictureFile(fileName.toStdString(), DecodeMode::Opened));
+        } catch (const PixelsNotDecoded&) {
             // A JPEG file whose header read but whose pixels do not decode
             // leaves the pane empty without a word.
         }

@@ -151,6 +151,13 @@ void TJPEGImage::loadFromFile(const std::string& path)
     loadFromBytes(std::move(bytes));
 }
 
+void TJPEGImage::adoptCodedData(JpegData data, bool progressive)
+{
+    data_ = std::make_shared<JpegData>(std::move(data));
+    raster_ = QImage();
+    progressive_ = progressive;
+}
+
 const QImage& TJPEGImage::decodedRaster() const
 {
     if (raster_.isNull() && !data_->bytes.empty()) {

@@ -79,6 +79,8 @@ public:
     // The same from a regular file; an empty file, or one without a frame,
     // raises EJPEG "Image JPEG incorrecte.".
     void loadFromFile(const std::string& path);
+    // Takes coded data whose header was read elsewhere (by a decoding worker).
+    void adoptCodedData(JpegData data, bool progressive);
 
 private:
     const QImage& decodedRaster() const;

@@ -8,6 +8,7 @@
 namespace {
 
 thread_local std::int64_t currentLimit = kMaxRasterBytes;
+RasterDeclarationHook declarationHook = nullptr;
 
 // Negative sides, and sides beyond 2^31 (whose products would overflow), are
 // no raster at all.
@@ -52,20 +53,34 @@ std::int64_t rasterBytes(std::int64_t width, std::int64_t height, QImage::Format
                        + std::to_string(height) + " pixels");
 }
 
+void setRasterDeclarationHook(RasterDeclarationHook hook)
+{
+    declarationHook = hook;
+}
+
+void declareRaster(std::int64_t width, std::int64_t height)
+{
+    if (declarationHook && width > 0 && height > 0)
+        declarationHook(width, height);
+}
+
 void checkRasterSize(std::int64_t width, std::int64_t height, int bytesPerPixel, std::int64_t bytesAlive)
 {
     checkSides(width, height);
+    declareRaster(width, height);
     checkBytes(width, height, width * height * bytesPerPixel, bytesAlive);
 }
 
 void checkRasterFormat(std::int64_t width, std::int64_t height, QImage::Format format, std::int64_t bytesAlive)
 {
     checkSides(width, height);
+    declareRaster(width, height);
     checkBytes(width, height, rasterBytes(width, height, format), bytesAlive);
 }
 
 void checkPixelCount(std::int64_t width, std::int64_t height, std::int64_t maxPixels)
 {
+    declareRaster(width, height);
     if (maxPixels >= 0 && width * height > maxPixels)
         throwRasterTooLarge(width, height);
 }

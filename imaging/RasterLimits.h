@@ -40,3 +40,10 @@ void checkPixelCount(std::int64_t width, std::int64_t height, std::int64_t maxPi
 void checkRasterAllocated(const QImage& image, int width, int height);
 // The same failure, for a picture that a decoder could not hold in memory.
 [[noreturn]] void throwRasterTooLarge(std::int64_t width, std::int64_t height);
+
+// Every raster size a decoder is about to make goes to the hook, before the
+// raster is made: a decoding worker tells the program, which grants the time
+// and memory a picture of that size needs. None by default.
+using RasterDeclarationHook = void (*)(std::int64_t width, std::int64_t height);
+void setRasterDeclarationHook(RasterDeclarationHook hook);
+void declareRaster(std::int64_t width, std::int64_t height);

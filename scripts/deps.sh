@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libjpeg62-turbo-dev libmagick++-6.q16-dev libgtest-dev
-  libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev
+  libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev libtiff-dev
   fonts-liberation2 librsvg2-bin
   qt6-wayland
 )
@@ -21,7 +21,7 @@ TEST_PACKAGES=(
   libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
   graphicsmagick netpbm fonts-urw-base35 valgrind locales
   dbus-x11 at-spi2-core python3-pyatspi
-  desktop-file-utils appstream python3-pil
+  desktop-file-utils appstream python3-pil libtiff-tools gifsicle
   libheif-examples webp libjxl-tools liblcms2-utils libgs-common
   clang img2pdf
   weston wl-clipboard

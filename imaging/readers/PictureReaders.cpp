@@ -1,6 +1,8 @@
 #include "imaging/readers/PictureReaders.h"
 
 #include "common/Errors.h"
+#include "imaging/FileReading.h"
+#include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
 #include "imaging/readers/QtReaders.h"
 #include "imaging/readers/OtherReaders.h"
@@ -10,63 +12,68 @@
 
 namespace {
 
-std::unique_ptr<Graphic> readJpegFile(const std::string& path)
+std::unique_ptr<Graphic> readJpegFile(const QByteArray& bytes)
 {
+    // An empty file is no picture: opened as one, its Enregistrer would write
+    // an empty file over the one it came from.
+    if (bytes.isEmpty())
+        throw EJPEG(kBadJpegMessage);
     auto jpeg = std::make_unique<TJPEGImage>();
-    jpeg->loadFromFile(path);
+    jpeg->loadFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     return jpeg;
 }
 
 // One row per registered extension (lower case, without the dot). A reader is
-//     std::unique_ptr<Graphic> reader(const std::string& path);
-// it reads the file (EFOpenError "Impossible d'ouvrir le fichier %s" when it
-// cannot) and raises EInvalidGraphic (or a kind of it) for bad contents.
+//     std::unique_ptr<Graphic> reader(const QByteArray& bytes);
+// it takes the whole file's bytes and raises EInvalidGraphic (or a kind of
+// it) for bad contents.
 struct PictureReaderRow {
     const char* extension;
-    std::unique_ptr<Graphic> (*read)(const std::string& path);
+    const char* kindName;
+    std::unique_ptr<Graphic> (*read)(const QByteArray& bytes);
 };
 
 constexpr PictureReaderRow kPictureReaders[] = {
-    {"bmp", readWindowsBitmapFile},
-    {"dib", readWindowsBitmapFile},
-    {"rle", readWindowsBitmapFile},
-    {"ico", readIconFile},
-    {"jpg", readJpegFile},
-    {"jpeg", readJpegFile},
-    {"gif", readGifFile},
-    {"png", readPngFile},
-    {"tif", readTiffFile},
-    {"tiff", readTiffFile},
-    {"ppm", readPortableMapFile},
-    {"pgm", readPortableMapFile},
-    {"pbm", readPortableBitmapFile},
-    {"wmf", readMetafileFile},
-    {"emf", readMetafileFile},
-    {"tga", readTruevisionFile},
-    {"win", readTruevisionFile},
-    {"vst", readTruevisionFile},
-    {"vda", readTruevisionFile},
-    {"icb", readTruevisionFile},
-    {"sgi", readSgiFile},
-    {"rgb", readSgiFile},
-    {"rgba", readSgiFile},
-    {"bw", readSgiFile},
-    {"rla", readWavefrontFile},
-    {"rpf", readWavefrontFile},
-    {"psd", readPhotoshopFile},
-    {"pdd", readPhotoshopFile},
-    {"pic", readAutodeskFile},
-    {"cel", readAutodeskFile},
-    {"pcx", readZSoftFile},
-    {"pcc", readZSoftFile},
-    {"scr", readZSoftFile},
-    {"pcd", readPhotoCdFile},
-    {"cut", readDrHaloFile},
-    {"heic", readHeifFile},
-    {"heif", readHeifFile},
-    {"avif", readAvifFile},
-    {"webp", readWebpFile},
-    {"jxl", readJxlFile},
+    {"bmp", "bitmap", readWindowsBitmapFile},
+    {"dib", "bitmap", readWindowsBitmapFile},
+    {"rle", "bitmap", readWindowsBitmapFile},
+    {"ico", "icône", readIconFile},
+    {"jpg", "JPEG", readJpegFile},
+    {"jpeg", "JPEG", readJpegFile},
+    {"gif", "GIF", readGifFile},
+    {"png", "PNG", readPngFile},
+    {"tif", "TIFF", readTiffFile},
+    {"tiff", "TIFF", readTiffFile},
+    {"ppm", "PBM/PGM/PPM", readPortableMapFile},
+    {"pgm", "PBM/PGM/PPM", readPortableMapFile},
+    {"pbm", "PBM/PGM/PPM", readPortableBitmapFile},
+    {"wmf", "métafichier", readMetafileFile},
+    {"emf", "métafichier", readMetafileFile},
+    {"tga", "Truevision", readTruevisionFile},
+    {"win", "Truevision", readTruevisionFile},
+    {"vst", "Truevision", readTruevisionFile},
+    {"vda", "Truevision", readTruevisionFile},
+    {"icb", "Truevision", readTruevisionFile},
+    {"sgi", "SGI", readSgiFile},
+    {"rgb", "SGI", readSgiFile},
+    {"rgba", "SGI", readSgiFile},
+    {"bw", "SGI", readSgiFile},
+    {"rla", "Wavefront", readWavefrontFile},
+    {"rpf", "Wavefront", readWavefrontFile},
+    {"psd", "Photoshop", readPhotoshopFile},
+    {"pdd", "Photoshop", readPhotoshopFile},
+    {"pic", "Autodesk", readAutodeskFile},
+    {"cel", "Autodesk", readAutodeskFile},
+    {"pcx", "ZSoft", readZSoftFile},
+    {"pcc", "ZSoft", readZSoftFile},
+    {"scr", "ZSoft", readZSoftFile},
+    {"pcd", "Kodak Photo CD", readPhotoCdFile},
+    {"cut", "Dr. Halo", readDrHaloFile},
+    {"heic", "HEIF", readHeifFile},
+    {"heif", "HEIF", readHeifFile},
+    {"avif", "AVIF", readAvifFile},
+    {"webp", "WebP", readWebpFile},
+    {"jxl", "JPEG XL", readJxlFile},
 };
 
 std::string lowerCase(std::string text)
@@ -85,9 +92,30 @@ const PictureReaderRow* findReader(const std::string& extension)
     return nullptr;
 }
 
-// The extension without its dot: what follows the last dot of the file name
-// (not of a folder); empty when the name has no dot.
-std::string extensionOf(const std::string& path)
+} // namespace
+
+std::unique_ptr<Graphic> readPictureBytes(const QByteArray& bytes, const std::string& extension)
+{
+    const PictureReaderRow* row = findReader(extension);
+    if (!row)
+        throw unknownExtension(extension);
+    return row->read(bytes);
+}
+
+std::unique_ptr<Graphic> readPictureFile(const std::string& path)
+{
+    const std::string extension = pictureExtensionOf(path);
+    if (!findReader(extension))
+        throw unknownExtension(extension);
+    return readPictureBytes(readWholeFileBytes(path), extension);
+}
+
+EInvalidGraphic unknownExtension(const std::string& extension)
+{
+    return EInvalidGraphic("Extension de fichier image inconnue (." + extension + ")");
+}
+
+std::string pictureExtensionOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');
@@ -96,15 +124,10 @@ std::string extensionOf(const std::string& path)
     return path.substr(dot + 1);
 }
 
-} // namespace
-
-std::unique_ptr<Graphic> readPictureFile(const std::string& path)
+std::string pictureKindName(const std::string& extension)
 {
-    const std::string extension = extensionOf(path);
     const PictureReaderRow* row = findReader(extension);
-    if (!row)
-        throw EInvalidGraphic("Extension de fichier image inconnue (." + extension + ")");
-    return row->read(path);
+    return row ? row->kindName : extension;
 }
 
 bool hasPictureReader(const std::string& extension)

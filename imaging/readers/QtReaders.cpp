@@ -4,13 +4,19 @@
 #include "imaging/Bitmap.h"
 #include "imaging/ColourConversion.h"
 #include "imaging/ColourTables.h"
-#include "imaging/FileReading.h"
 #include "imaging/Icon.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
 #include "imaging/readers/EmbeddedProfiles.h"
 #include "imaging/readers/IconDirectory.h"
 #include "imaging/readers/GifDecodingCost.h"
+#include "imaging/readers/GifOneInstant.h"
+#include "imaging/readers/Os2ShortPalette.h"
+#include "imaging/readers/PlanarDeepTiff.h"
+#include "imaging/readers/PngTransparentColour.h"
+#include "imaging/readers/StoredOrientation.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/ReaderErrors.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -66,43 +72,63 @@ QImage readWithQt(const QByteArray& bytes, const char* format, const std::string
 
 } // namespace
 
-std::unique_ptr<Graphic> readBitmapFile(const std::string& path)
+std::unique_ptr<Graphic> readBitmapFile(const QByteArray& bytes)
 {
-    return std::make_unique<Bitmap>(readWithQt(readWholeFileBytes(path), "bmp", "Image bitmap incorrecte"));
+    const QByteArray fullPalette = withFullOs2Palette(bytes);
+    return std::make_unique<Bitmap>(readWithQt(fullPalette.isEmpty() ? bytes : fullPalette, "bmp", kBadBitmapMessage));
 }
 
-std::unique_ptr<Graphic> readIconFile(const std::string& path)
+std::unique_ptr<Graphic> readIconFile(const QByteArray& bytes)
 {
-    const QByteArray bytes = readWholeFileBytes(path);
     return std::make_unique<Icon>(readWithQt(bytes, "ico", "Icône incorrecte", bestIconImage(bytes)));
 }
 
-std::unique_ptr<Graphic> readGifFile(const std::string& path)
+std::unique_ptr<Graphic> readGifFile(const QByteArray& bytes)
 {
-    QByteArray bytes = readWholeFileBytes(path);
-    if (!gifDecodingCostFitsPicture(bytes))
-        throw EInvalidGraphic("Image GIF incorrecte");
-    QImage image = readWithQt(bytes, "gif", "Image GIF incorrecte");
-    return std::make_unique<RasterGraphic>(QStringLiteral("GIF"), std::move(image), std::move(bytes));
+    QImage image;
+    if (gifFramesShareOneInstant(bytes)) {
+        try {
+            image = composeGifFrames(bytes);
+        } catch (const EInvalidGraphic&) {
+            throw EInvalidGraphic("Image GIF incorrecte");
+        }
+    } else {
+        if (!gifDecodingCostFitsPicture(bytes))
+            throw EInvalidGraphic("Image GIF incorrecte");
+        image = readWithQt(bytes, "gif", "Image GIF incorrecte");
+    }
+    return std::make_unique<RasterGraphic>(QStringLiteral("GIF"), std::move(image),
+                                            QByteArray(bytes.constData(), bytes.size()));
 }
 
-std::unique_ptr<Graphic> readPngFile(const std::string& path)
+std::unique_ptr<Graphic> readPngFile(const QByteArray& bytes)
 {
-    const QByteArray bytes = readWholeFileBytes(path);
-    QImage image = convertedToSrgb(readWithQt(bytes, "png", "Image PNG incorrecte"), pngIccProfile(bytes));
+    const std::optional<PngTransparentColour> key = sixteenBitTransparentColour(bytes);
+    QImage pixels = key ? withTransparentColour(readWithQt(key->withoutChunk, "png", "Image PNG incorrecte"), *key)
+                        : readWithQt(bytes, "png", "Image PNG incorrecte");
+    QImage image = turnUpright(convertedToSrgb(std::move(pixels), pngIccProfile(bytes)), pngOrientation(bytes));
     return std::make_unique<RasterGraphic>(QStringLiteral("PNG"), std::move(image));
 }
 
-std::unique_ptr<Graphic> readTiffFile(const std::string& path)
+std::unique_ptr<Graphic> readTiffFile(const QByteArray& bytes)
 {
-    const QByteArray bytes = readWholeFileBytes(path);
-    QImage image = convertedToSrgb(readWithQt(bytes, "tiff", "Image TIFF incorrecte"), tiffIccProfile(bytes));
+    QImage pixels;
+    if (isPlanarDeepTiff(bytes)) {
+        try {
+            pixels = decodePlanarDeepTiff(bytes);
+        } catch (const EInvalidGraphic&) {
+            throw EInvalidGraphic("Image TIFF incorrecte");
+        }
+    } else {
+        pixels = readWithQt(bytes, "tiff", "Image TIFF incorrecte");
+    }
+    QImage image = turnUpright(convertedToSrgb(std::move(pixels), tiffIccProfile(bytes)), tiffFileOrientation(bytes));
     return std::make_unique<RasterGraphic>(QStringLiteral("TIFF"), std::move(image));
 }
 
-std::unique_ptr<Graphic> readPortableMapFile(const std::string& path)
+std::unique_ptr<Graphic> readPortableMapFile(const QByteArray& bytes)
 {
     // Qt's plugin tells the three kinds apart by their magic number.
     return std::make_unique<RasterGraphic>(QStringLiteral("Portable Map"),
-                                            readWithQt(readWholeFileBytes(path), "ppm", "Image PBM/PGM/PPM incorrecte"));
+                                            readWithQt(bytes, "ppm", "Image PBM/PGM/PPM incorrecte"));
 }

@@ -20,6 +20,14 @@ std::string installedModuleFolder()
 
 } // namespace
 
+std::string readerModuleFile(const char* name)
+{
+    for (const std::string& folder : {installedModuleFolder(), std::string(CORVELUNE_MODULES_BUILT) + "/"})
+        if (folder.size() > 1 && ::access((folder + name).c_str(), F_OK) == 0)
+            return folder + name;
+    return {};
+}
+
 void* readerModuleEntry(const char* module, const char* symbol)
 {
     for (const std::string& folder : {installedModuleFolder(), std::string(CORVELUNE_MODULES_BUILT) + "/"}) {

@@ -84,6 +84,9 @@ QImage decodeJxl(const DecoderServices& program, const QByteArray& bytes, std::i
         throwBadPicture();
     check(JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE));
     check(JxlDecoderSetParallelRunner(decoder.get(), JxlResizableParallelRunner, runner.get()));
+    // Straight alpha, as every raster of ours holds it; the decoder takes the
+    // option only before it starts, and it changes nothing for straight files.
+    check(JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE));
     check(JxlDecoderSetInput(decoder.get(), data, size));
     JxlDecoderCloseInput(decoder.get());
 
@@ -107,8 +110,6 @@ QImage decodeJxl(const DecoderServices& program, const QByteArray& bytes, std::i
             if (info.num_color_channels != 1 && info.num_color_channels != 3)
                 throwBadPicture();
             format.num_channels = info.num_color_channels + (info.alpha_bits > 0 ? 1 : 0);
-            if (info.alpha_bits > 0 && info.alpha_premultiplied)
-                check(JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE));
             JxlResizableParallelRunnerSetThreads(runner.get(),
                                                  JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize));
             break;

@@ -81,6 +81,8 @@ extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size
         result->width = std::int64_t(header.columns());
         result->height = std::int64_t(header.rows());
         sized = result->width > 0 && result->height > 0;
+        if (sized && result->declare)
+            result->declare(result->width, result->height);
     } catch (const Magick::Exception&) {
     }
     if (sized && (result->width * result->height * 4 > maxRasterBytes || overMagickLimits(result->width, result->height)))

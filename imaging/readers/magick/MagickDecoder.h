@@ -20,6 +20,8 @@ struct MagickDecodeResult {
     QImage image;  // RGB888, or ARGB32 with an alpha channel
     std::int64_t width = 0;
     std::int64_t height = 0;
+    // Told the size from the header before the pixels are read.
+    void (*declare)(std::int64_t width, std::int64_t height) = nullptr;
 };
 
 // Decodes the bytes with the coder forced by name ("TGA", "SGI", ...),

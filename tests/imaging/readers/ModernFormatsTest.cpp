@@ -225,6 +225,8 @@ private slots:
         QTest::newRow("avif") << "avif" << "heif-enc -A -q 92 %IN -o %OUT" << heifConvert;
         QTest::newRow("webp") << "webp" << "cwebp -quiet -q 92 %IN -o %OUT" << "dwebp -quiet %IN -o %OUT";
         QTest::newRow("jxl") << "jxl" << "cjxl %IN %OUT -d 0 2>/dev/null" << "djxl %IN %OUT 2>/dev/null";
+        QTest::newRow("jxl premultiplied") << "jxl" << "cjxl %IN %OUT -d 0 --premultiply=1 2>/dev/null"
+                                           << "djxl %IN %OUT 2>/dev/null";
     }
     void alphaRendersOnWhite()
     {

@@ -1,0 +1,269 @@
+#include "imaging/decoding/DecoderWorker.h"
+
+#include "common/Errors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/Icon.h"
+#include "imaging/JpegImage.h"
+#include "imaging/RasterGraphic.h"
+#include "imaging/RasterLimits.h"
+#include "imaging/decoding/DecodeBudget.h"
+#include "imaging/decoding/DecodeProtocol.h"
+#include "imaging/decoding/DecoderSandbox.h"
+#include "imaging/decoding/PixelsNotDecoded.h"
+#include "imaging/decoding/SharedPicture.h"
+#include "imaging/readers/HeifPicture.h"
+#include "imaging/readers/JxlPicture.h"
+#include "imaging/readers/MagickPicture.h"
+#include "imaging/readers/OpenedPicture.h"
+#include "imaging/readers/PictureReaders.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cerrno>
+#include <malloc.h>
+#include <map>
+#include <new>
+#include <poll.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::map<std::string, WorkerOnlyReader>& workerOnlyReaders()
+{
+    static std::map<std::string, WorkerOnlyReader> readers;
+    return readers;
+}
+
+// What the job in hand may use: set at its start from the file's size and
+// raised when its header declares a bigger picture.
+struct Job {
+    int socket = -1;
+    std::int64_t baseAddressSpace = 0;
+    std::int64_t fileBytes = 0;
+    std::int64_t cpuAtStart = 0;
+    std::int64_t pixelsDeclared = -1;
+};
+Job job;
+
+void grantFor(std::int64_t pixels)
+{
+    const DecodeBudget budget = budgetForPixels(pixels);
+    const std::int64_t seconds = (budget.time.count() * 4 + 999) / 1000;
+    // Sanitizer runtimes reserve far more address space than they use.
+    const std::int64_t space = budgetFactor() > 1 ? -1
+                                                  : job.baseAddressSpace + job.fileBytes + 2 * budget.memoryBytes;
+    setJobLimits(space, job.cpuAtStart + seconds);
+}
+
+void declared(std::int64_t width, std::int64_t height)
+{
+    const std::int64_t pixels = width * height;
+    if (pixels <= job.pixelsDeclared)
+        return;
+    job.pixelsDeclared = pixels;
+    grantFor(pixels);
+    sendDecodeMessage(job.socket, encodeDeclaredSize({width, height}));
+}
+
+// Every decoder and plug-in a picture may need, loaded while files can still
+// be opened: Qt's image plugins, the modules over ImageMagick (with each coder
+// the readers force), libheif (with its codecs) and libjxl.
+void preloadDecoders()
+{
+    for (const char* format : {"bmp", "ico", "gif", "png", "tiff", "ppm", "pbm", "jpeg", "svg"}) {
+        QBuffer empty;
+        empty.open(QIODevice::ReadOnly);
+        QImageReader reader(&empty, format);
+        reader.canRead();
+    }
+    const QByteArray tiny("P1\n1 1\n0\n");
+    for (const char* coder : {"TGA", "SGI", "PSD", "PCX", "PCD", "CUT", "BMP", "PBM"})
+        try {
+            decodeWithMagick(tiny, coder);
+        } catch (const Exception&) {
+        }
+    for (auto decode : {+[](const QByteArray& b) { return decodeHeifPicture(b); },
+                        +[](const QByteArray& b) { return decodeJxlPicture(b); }})
+        try {
+            decode(tiny);
+        } catch (const Exception&) {
+        }
+    ::tzset();
+}
+
+// The file's bytes, mapped: memory is spent only on the pages a decoder reads.
+class MappedFile {
+public:
+    explicit MappedFile(int fd)
+    {
+        struct stat status;
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+            throw EFOpenError("Impossible d'ouvrir le fichier");
+        size_ = std::size_t(status.st_size);
+        if (size_ == 0)
+            return;
+        address_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (address_ == MAP_FAILED)
+            throw EFOpenError("Impossible d'ouvrir le fichier");
+    }
+    ~MappedFile()
+    {
+        if (address_ != MAP_FAILED && address_)
+            ::munmap(address_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    std::size_t size() const { return size_; }
+    QByteArray bytes() const
+    {
+        return size_ ? QByteArray::fromRawData(static_cast<const char*>(address_), qsizetype(size_)) : QByteArray();
+    }
+
+private:
+    void* address_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+std::unique_ptr<Graphic> readRequested(const DecodeRequest& request, const QByteArray& bytes)
+{
+    const auto own = workerOnlyReaders().find(request.extension);
+    std::unique_ptr<Graphic> graphic = own != workerOnlyReaders().end() ? own->second(bytes)
+                                                                        : readPictureBytes(bytes, request.extension);
+    if (request.mode == DecodeMode::Picture)
+        return graphic;
+    try {
+        return asOpenedGraphic(std::move(graphic));
+    } catch (const EInvalidGraphic& error) {
+        throw PixelsNotDecoded(error.message());
+    }
+}
+
+// Sends the graphic back; false when it is of a kind that does not travel.
+bool sendGraphic(int socket, Graphic& graphic)
+{
+    DecodedPicture picture;
+    QImage raster;
+    std::vector<std::uint8_t> coded;
+    switch (graphic.kind()) {
+    case GraphicKind::Bitmap:
+        picture.kind = DecodedKind::Bitmap;
+        raster = static_cast<Bitmap&>(graphic).image();
+        break;
+    case GraphicKind::Icon:
+        picture.kind = DecodedKind::Icon;
+        raster = graphic.toImage();
+        break;
+    case GraphicKind::Raster: {
+        auto& other = static_cast<RasterGraphic&>(graphic);
+        picture.kind = DecodedKind::Raster;
+        picture.formatName = other.formatName().toStdString();
+        raster = other.image();
+        coded.assign(other.fileBytes().begin(), other.fileBytes().end());
+        break;
+    }
+    case GraphicKind::Jpeg: {
+        auto& jpeg = static_cast<TJPEGImage&>(graphic);
+        const JpegData& data = *jpeg.data();
+        picture.kind = DecodedKind::Jpeg;
+        picture.jpeg = {data.width, data.height, data.grayscale, jpeg.progressiveEncoding(), data.invertedCmyk,
+                        data.components};
+        coded = data.bytes;
+        break;
+    }
+    case GraphicKind::Metafile:
+        return false;
+    }
+    const int memfd = sealedPictureMemory(raster, coded, picture);
+    if (memfd < 0)
+        throw std::bad_alloc();
+    raster = QImage();
+    const bool sent = sendDecodeMessage(socket, encodeDecoded(picture), memfd);
+    ::close(memfd);
+    return sent;
+}
+
+void sendFailure(int socket, FailureKind kind, const std::string& message)
+{
+    DecodeFailure failure;
+    failure.kind = kind;
+    failure.message = message.size() < 256 ? message : message.substr(0, 0);
+    sendDecodeMessage(socket, encodeFailure(failure));
+}
+
+void serve(int socket, const DecodeRequest& request, int fd)
+{
+    job.cpuAtStart = cpuSecondsUsed();
+    job.pixelsDeclared = -1;
+    try {
+        const MappedFile file(fd);
+        ::close(fd);
+        job.fileBytes = std::int64_t(file.size());
+        grantFor(0);
+        const RasterLimitScope limit(request.rasterByteLimit);
+        std::unique_ptr<Graphic> graphic = readRequested(request, file.bytes());
+        if (!sendGraphic(socket, *graphic))
+            sendFailure(socket, FailureKind::BadPicture, "");
+    } catch (const PixelsNotDecoded& error) {
+        sendFailure(socket, FailureKind::PixelsNotDecoded, error.message());
+    } catch (const EJPEG& error) {
+        sendFailure(socket, FailureKind::BadJpeg, error.message());
+    } catch (const EInvalidGraphic& error) {
+        sendFailure(socket, FailureKind::BadPicture, error.message());
+    } catch (const EOutOfMemory& error) {
+        sendFailure(socket, FailureKind::TooLarge, error.message());
+    } catch (const EFOpenError&) {
+        sendFailure(socket, FailureKind::CannotRead, "");
+    } catch (const Exception& error) {
+        sendFailure(socket, FailureKind::BadPicture, error.message());
+    } catch (const std::bad_alloc&) {
+        sendFailure(socket, FailureKind::TooLarge, "");
+    } catch (...) {
+        sendFailure(socket, FailureKind::BadPicture, "");
+    }
+}
+
+} // namespace
+
+void registerWorkerOnlyReader(const char* extension, WorkerOnlyReader reader)
+{
+    workerOnlyReaders()[extension] = reader;
+}
+
+void runDecoderWorker(int socket)
+{
+    // Few malloc arenas: each one reserves address space that the limit counts.
+    ::mallopt(M_ARENA_MAX, 2);
+    const bool namespaces = enterNamespaces();
+    preloadDecoders();
+    job.socket = socket;
+    job.baseAddressSpace = addressSpaceInUse() + (std::int64_t(256) << 20);
+    setRasterDeclarationHook(declared);
+    if (!lockDown())
+        ::_exit(3);
+    if (!sendDecodeMessage(socket, encodeReady({namespaces})))
+        ::_exit(0);
+    for (;;) {
+        pollfd waiting{socket, POLLIN, 0};
+        if (::poll(&waiting, 1, -1) < 0 && errno == EINTR)
+            continue;
+        DecodeMessage message;
+        int fd = -1;
+        const ReceiveStatus status = receiveDecodeMessage(socket, message, fd);
+        if (status == ReceiveStatus::WouldBlock)
+            continue;
+        if (status != ReceiveStatus::Message)
+            ::_exit(0);
+        const std::optional<DecodeRequest> request = parseRequest(message);
+        if (!request || fd < 0) {
+            if (fd >= 0)
+                ::close(fd);
+            sendFailure(socket, FailureKind::BadPicture, "");
+            continue;
+        }
+        serve(socket, *request, fd);
+    }
+}

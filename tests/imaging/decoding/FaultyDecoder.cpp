@@ -1,0 +1,107 @@
+// A decoding worker with one more reader, of ".fault" files, that misbehaves
+// as the file's first word says: what a decoder taken over by a hostile file
+// could do. Built only for the tests.
+#include "common/Errors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/RasterLimits.h"
+#include "imaging/decoding/DecodeProtocol.h"
+#include "imaging/decoding/DecoderWorker.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The errno of a refused call, as the message the program shows.
+[[noreturn]] void reportCall(const char* call, int result)
+{
+    throw EInvalidGraphic(std::string(call) + (result < 0 ? " refusé : " + std::string(strerrordesc_np(errno)) : " permis"));
+}
+
+std::unique_ptr<Graphic> misbehave(const QByteArray& bytes)
+{
+    const std::string order = bytes.left(bytes.indexOf('\n')).toStdString();
+    if (order == "crash")
+        std::raise(SIGSEGV);
+    if (order == "abort")
+        std::abort();
+    if (order == "slow")
+        declareRaster(6000, 4000);
+    if (order == "loop" || order == "slow")
+        for (volatile unsigned long i = 0;; i += 1) {
+        }
+    if (order == "allocate") {
+        std::vector<char*> blocks;
+        for (;;) {
+            char* block = static_cast<char*>(std::malloc(16 << 20));
+            if (block)
+                std::memset(block, 1, 16 << 20);
+            blocks.push_back(block);
+        }
+    }
+    if (order == "open")
+        reportCall("open", ::open("/etc/hostname", O_RDONLY));
+    if (order == "create")
+        reportCall("creat", ::open("/tmp/corvelune-fault-created", O_WRONLY | O_CREAT, 0600));
+    if (order == "connect") {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (s < 0)
+            reportCall("socket", s);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(80);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        reportCall("connect", ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
+    }
+    if (order == "exec") {
+        char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
+        reportCall("execve", ::execve("/bin/true", argv, nullptr));
+    }
+    if (order == "nonsense") {
+        // Says it decoded, with a raster far bigger than the memory it hands over.
+        DecodedPicture picture;
+        picture.kind = DecodedKind::Bitmap;
+        picture.hasRaster = true;
+        picture.width = picture.height = 4096;
+        picture.imageFormat = 4;  // RGB32
+        picture.bytesPerLine = 4096 * 4;
+        const int memfd = ::memfd_create("small", MFD_ALLOW_SEALING);
+        ::ftruncate(memfd, 4096);
+        ::fcntl(memfd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE);
+        sendDecodeMessage(3, encodeDecoded(picture), memfd);
+        for (;;)
+            ::pause();
+    }
+    if (order == "garbage") {
+        DecodeMessage message;
+        message.fill(0x5a);
+        sendDecodeMessage(3, message);
+        for (;;)
+            ::pause();
+    }
+    if (order == "exit")
+        ::_exit(0);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    return std::make_unique<Bitmap>(image);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    registerWorkerOnlyReader("fault", misbehave);
+    runDecoderWorker(std::atoi(argv[1]));
+}
