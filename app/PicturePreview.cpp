@@ -1,5 +1,9 @@
 #include "app/PicturePreview.h"
 
+#include "app/PictureLoading.h"
+#include "common/Errors.h"
+#include "imaging/FileNames.h"
+#include "imaging/Graphic.h"
 #include "imaging/readers/PreviewReading.h"
 
 #include <QLabel>
@@ -23,17 +27,44 @@ PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent)
     layout->addWidget(picture_);
     layout->addWidget(caption_);
     layout->addStretch(1);
+
+    loading_ = new PictureLoading(this);
 }
 
 void PicturePreview::showFile(const QString& path)
 {
+    loading_->cancel();
     picture_->clear();
     caption_->clear();
-    if (path.isEmpty())
+    const std::string file = pathOf(path);
+    if (path.isEmpty() || tooBigForPreview(file))
         return;
-    const std::optional<PreviewPicture> preview = readPreview(path.toStdString(), kSide);
+    PictureLoading::Options options;
+    options.busyCursor = false;
+    options.rasterLimit = kPreviewRasterBytes;
+    try {
+        loading_->startFile(file, [this]() { showRead(); }, options);
+    } catch (const Exception&) {
+        // No picture, or none of a kind we read: nothing to show.
+    }
+}
+
+void PicturePreview::showRead()
+{
+    std::unique_ptr<Graphic> graphic;
+    try {
+        graphic = loading_->take();
+    } catch (const Exception&) {
+        return;
+    }
+    const std::optional<PreviewPicture> preview = previewOf(graphic.get(), kSide);
     if (!preview)
         return;
     picture_->setPixmap(QPixmap::fromImage(preview->image));
     caption_->setText(QStringLiteral("(%1 x %2)").arg(preview->size.width()).arg(preview->size.height()));
+}
+
+bool PicturePreview::reading() const
+{
+    return loading_->running();
 }
