@@ -8,6 +8,7 @@
 #include "imaging/Picture.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/Rendering.h"
+#include "imaging/readers/PictureReaders.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -89,4 +90,36 @@ void pastePicture(const QClipboard& clipboard, Picture& target)
     if (image.isNull())
         return;
     target.setGraphic(std::make_unique<Bitmap>(std::move(image)));
+}
+
+std::optional<PastedFile> pastedFile(const QClipboard& clipboard)
+{
+    if (clipboard.ownsClipboard())
+        return std::nullopt;
+    const QMimeData* data = clipboard.mimeData();
+    if (!data)
+        return std::nullopt;
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"image/png", "png"}, {"image/bmp", "bmp"},   {"image/x-bmp", "bmp"}, {"image/tiff", "tif"},
+        {"image/webp", "webp"}, {"image/gif", "gif"}, {"image/jpeg", "jpg"},
+    };
+    const QStringList offered = data->formats();
+    for (const auto& [type, extension] : kinds) {
+        if (!offered.contains(QLatin1String(type)) || !hasPictureReader(extension))
+            continue;
+        QByteArray bytes = data->data(QLatin1String(type));
+        if (!bytes.isEmpty())
+            return PastedFile{std::move(bytes), extension};
+    }
+    return std::nullopt;
+}
+
+void pasteGraphic(std::unique_ptr<Graphic> graphic, Picture& target)
+{
+    target.clear();
+    if (!graphic || graphic->empty())
+        return;
+    QImage image = withCompleteColourTable(graphic->toImage());
+    if (!image.isNull())
+        target.setGraphic(std::make_unique<Bitmap>(std::move(image)));
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
 #include <memory>
+#include <optional>
+#include <string>
 
 class QClipboard;
 class QImage;
 class QMimeData;
+class Graphic;
 class Picture;
 
 // How pictures go to and come from the system clipboard. Rasters go as
@@ -31,3 +36,16 @@ void copyPicture(QClipboard& clipboard, const Picture& picture, const QString& c
 // Coller: empties the target, then gives it a raster picture of the
 // clipboard's image when there is one.
 void pastePicture(const QClipboard& clipboard, Picture& target);
+
+// A picture another program placed on the clipboard, as the bytes of its file
+// and the extension that reads them, for a decoding worker to read: nothing
+// when the clipboard is ours (its pixels need no decoding) or holds no coded
+// picture of a kind we read. Lossless kinds are taken first.
+struct PastedFile {
+    QByteArray bytes;
+    std::string extension;
+};
+std::optional<PastedFile> pastedFile(const QClipboard& clipboard);
+
+// Coller's picture of what a worker read from a pasted file: a raster.
+void pasteGraphic(std::unique_ptr<Graphic> graphic, Picture& target);

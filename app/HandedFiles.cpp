@@ -2,6 +2,7 @@
 
 #include "app/CommandGuard.h"
 #include "app/PrincipalForm.h"
+#include "imaging/FileNames.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -11,7 +12,10 @@ QString droppedFile(const QMimeData* data)
     if (!data || !data->hasUrls() || data->urls().isEmpty())
         return {};
     const QUrl first = data->urls().constFirst();
-    return first.isLocalFile() ? first.toLocalFile() : QString();
+    if (!first.isLocalFile())
+        return {};
+    // The path's own bytes, even those that are not UTF-8.
+    return nameOfPath(QByteArray::fromPercentEncoding(first.path(QUrl::FullyEncoded).toLatin1()).toStdString());
 }
 
 void openCommandLineFile(TPrincipalForm& form, const QStringList& arguments)

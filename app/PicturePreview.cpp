@@ -1,5 +1,9 @@
 #include "app/PicturePreview.h"
 
+#include "app/PictureLoading.h"
+#include "common/Errors.h"
+#include "imaging/FileNames.h"
+#include "imaging/Graphic.h"
 #include "imaging/readers/PreviewReading.h"
 
 #include <QLabel>
@@ -23,19 +27,41 @@ PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent)
     layout->addWidget(picture_);
     layout->addWidget(caption_);
     layout->addStretch(1);
+
+    loading_ = new PictureLoading(this);
 }
 
 void PicturePreview::showFile(const QString& path)
 {
     path_ = path;
     ratio_ = devicePixelRatioF();
+    loading_->cancel();
     picture_->clear();
     caption_->clear();
-    if (path.isEmpty())
+    const std::string file = pathOf(path);
+    if (path.isEmpty() || tooBigForPreview(file))
         return;
-    // Read for the screen's own pixels: at a ratio above 1 the square holds
-    // that many more, and the picture is fitted into them.
-    const std::optional<PreviewPicture> preview = readPreview(path.toStdString(), qRound(kSide * ratio_));
+    PictureLoading::Options options;
+    options.busyCursor = false;
+    options.rasterLimit = kPreviewRasterBytes;
+    try {
+        loading_->startFile(file, [this]() { showRead(); }, options);
+    } catch (const Exception&) {
+        // No picture, or none of a kind we read: nothing to show.
+    }
+}
+
+void PicturePreview::showRead()
+{
+    std::unique_ptr<Graphic> graphic;
+    try {
+        graphic = loading_->take();
+    } catch (const Exception&) {
+        return;
+    }
+    // Fitted for the screen's own pixels: at a ratio above 1 the square holds
+    // that many more.
+    const std::optional<PreviewPicture> preview = previewOf(graphic.get(), qRound(kSide * ratio_));
     if (!preview)
         return;
     QPixmap pixmap = QPixmap::fromImage(preview->image);
@@ -50,4 +76,9 @@ void PicturePreview::paintEvent(QPaintEvent* event)
     if (devicePixelRatioF() != ratio_)
         showFile(path_);
     QWidget::paintEvent(event);
+}
+
+bool PicturePreview::reading() const
+{
+    return loading_->running();
 }

@@ -1,5 +1,9 @@
 #include "app/ClipboardExchange.h"
+#include "app/PictureLoading.h"
 #include "app/PrincipalForm.h"
+#include "common/Errors.h"
+#include "imaging/Graphic.h"
+#include "imaging/Picture.h"
 #include "imaging/view/ImageAdapter.h"
 
 #include <QClipboard>
@@ -21,7 +25,7 @@ void TPrincipalForm::Image4Click()
 
 void TPrincipalForm::Image5Click()
 {
-    pastePicture(*QGuiApplication::clipboard(), Image1->Picture());
+    pasteInto(Image1);
 }
 
 void TPrincipalForm::Image23Click()
@@ -37,5 +41,31 @@ void TPrincipalForm::Image22Click()
 
 void TPrincipalForm::Image24Click()
 {
-    pastePicture(*QGuiApplication::clipboard(), Image2->Picture());
+    pasteInto(Image2);
+}
+
+// Another program's picture is read by a decoding worker, the window living
+// meanwhile; the pane keeps what it had until the picture is there.
+void TPrincipalForm::pasteInto(TImageAdapter* pane)
+{
+    pictureLoading_->cancel();
+    const QClipboard& clipboard = *QGuiApplication::clipboard();
+    std::optional<PastedFile> file = pastedFile(clipboard);
+    if (!file) {
+        pastePicture(clipboard, pane->Picture());
+        return;
+    }
+    pictureLoading_->startBytes(file->bytes, file->extension, [this, pane]() { showPasted(pane); });
+}
+
+void TPrincipalForm::showPasted(TImageAdapter* pane)
+{
+    std::unique_ptr<Graphic> graphic;
+    try {
+        graphic = pictureLoading_->take();
+    } catch (const Exception&) {
+        // A picture that does not read pastes nothing, as an empty clipboard.
+    }
+    pasteGraphic(std::move(graphic), pane->Picture());
+    pane->repaint();
 }

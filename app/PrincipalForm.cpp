@@ -5,6 +5,7 @@
 #include "app/Confirmation.h"
 #include "app/FixedWindow.h"
 #include "app/HelpComponent.h"
+#include "app/PictureLoading.h"
 #include "app/PrincipalFormBis.h"
 #include "app/SliderStrip.h"
 #include "app/WindowSet.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QLabel>
 
 namespace {
@@ -53,6 +55,10 @@ TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
     nameForAssistiveTechnologies();
 
     HHComp1 = new THHComp(this);
+    pictureLoading_ = new PictureLoading(this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TPrincipalForm::cancelReading);
     setAcceptDrops(true);
     setActiveControl(Panel1);
 }

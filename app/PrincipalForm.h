@@ -10,6 +10,7 @@ class ClickableIcon;
 class TExTrackBar;
 class TImageAdapter;
 class THHComp;
+class PictureLoading;
 
 // The main window: two picture panes, three columns of command icons, the
 // slider strip and the bottom banner. Handlers are named after component and
@@ -90,6 +91,11 @@ public:
     // relative to the working folder: a name that is no file fails with
     // "Impossible d'ouvrir le fichier %s".
     void openHandedFile(const QString& fileName);
+    // Échap: the reading running (Ouvrir, a handed file, Coller of another
+    // program's picture) is given up, its worker killed; the panes keep what
+    // they had.
+    void cancelReading();
+    PictureLoading* pictureLoading() const { return pictureLoading_; }
     void Image20Click();
     void Image27Click();
     void Image26Click();
@@ -120,6 +126,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void showOpened(const QString& fileName);
+    void showPasted(TImageAdapter* pane);
+    void pasteInto(TImageAdapter* pane);
+    PictureLoading* pictureLoading_ = nullptr;
+
     void buildPanes();
     void buildIcons();
     void buildBanner();

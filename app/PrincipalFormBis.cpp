@@ -6,6 +6,7 @@
 #include "app/FixedWindow.h"
 #include "imaging/SaveProposal.h"
 #include "app/SliderStrip.h"
+#include "imaging/FileNames.h"
 #include "imaging/Rendering.h"
 #include "imaging/view/ImageAdapter.h"
 
@@ -167,5 +168,5 @@ void TPrincipalFormBis::Image18Click()
         return;
 
     BusyCursor busy;
-    exportPage.write(SaveDialogPDF.fileName.toStdString());
+    exportPage.write(pathOf(SaveDialogPDF.fileName));
 }

@@ -2,19 +2,23 @@
 #include "app/PrincipalForm.h"
 
 #include "app/BusyCursor.h"
+#include "app/CommandGuard.h"
+#include "imaging/FileNames.h"
+#include "app/PictureLoading.h"
 #include "imaging/SaveProposal.h"
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/FileReading.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
-#include "imaging/decoding/PictureDecoding.h"
 #include "imaging/decoding/PixelsNotDecoded.h"
 #include "imaging/readers/PictureReaders.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/ExTrackBar.h"
 
-#include <QFileInfo>
+#include <QDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +61,8 @@ FileDialogSettings TPrincipalForm::saveDialog1Settings()
 
 void TPrincipalForm::Image8Click()
 {
+    // Another Ouvrir gives up the reading still running.
+    pictureLoading_->cancel();
     if (runFileDialog(this, openDialogJPGSettings(), OpenDialogJPG))
         openPictureFile(OpenDialogJPG.fileName);
     else
@@ -65,35 +71,54 @@ void TPrincipalForm::Image8Click()
 
 void TPrincipalForm::openPictureFile(const QString& fileName)
 {
-    // The name is the current file name even when it cannot be read.
+    const std::string path = pathOf(fileName);
+    try {
+        pictureLoading_->startFile(path, [this, fileName]() { runCommand([this, fileName]() { showOpened(fileName); }); });
+    } catch (...) {
+        // The name is the current file name even when it cannot be read.
+        OpenDialogJPG.fileName = fileName;
+        Image1->Picture().clear();
+        throw;
+    }
+}
+
+void TPrincipalForm::showOpened(const QString& fileName)
+{
+    // The panes keep what they had until the reading is over.
     OpenDialogJPG.fileName = fileName;
     Picture& pane = Image1->Picture();
     pane.clear();
-    {
-        BusyCursor busy;
-        try {
-            pane.setGraphic(decodePictureFile(fileName.toStdString(), DecodeMode::Opened));
-        } catch (const PixelsNotDecoded&) {
-            // A JPEG file whose header read but whose pixels do not decode
-            // leaves the pane empty without a word.
-        }
-        // Busy until the pane shows the picture: its first drawing shrinks it.
-        Image1->repaint();
+    try {
+        pane.setGraphic(pictureLoading_->take());
+    } catch (const PixelsNotDecoded&) {
+        // A JPEG file whose header read but whose pixels do not decode
+        // leaves the pane empty without a word.
     }
+    // Busy until the pane shows the picture: its first drawing shrinks it.
+    Image1->repaint();
     Image12Click();
+}
+
+void TPrincipalForm::cancelReading()
+{
+    pictureLoading_->cancel();
 }
 
 void TPrincipalForm::openHandedFile(const QString& fileName)
 {
-    const QFileInfo file(fileName);
-    if (file.isFile()) {
-        openPictureFile(file.absoluteFilePath());
+    // Made absolute as text: the name may hold bytes that are not UTF-8.
+    const QString absolute = QDir::isAbsolutePath(fileName) ? QDir::cleanPath(fileName)
+                                                             : QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + fileName);
+    struct stat seen;
+    if (::stat(pathOf(absolute).c_str(), &seen) == 0 && S_ISREG(seen.st_mode)) {
+        openPictureFile(absolute);
         return;
     }
     // A folder, or nothing at all, fails as a file that cannot be opened.
-    OpenDialogJPG.fileName = file.absoluteFilePath();
+    pictureLoading_->cancel();
+    OpenDialogJPG.fileName = absolute;
     Image1->Picture().clear();
-    RegularFile::open(OpenDialogJPG.fileName.toStdString());
+    RegularFile::open(pathOf(absolute));
 }
 
 void TPrincipalForm::Image20Click()
@@ -120,7 +145,7 @@ void TPrincipalForm::Image27Click()
     Image2->Picture().assignGraphic(&jpeg);
     Image2->repaint();
     // Encodes into the coded data that the result pane shares.
-    jpeg.saveToFile(SaveDialog1.fileName.toStdString());
+    jpeg.saveToFile(pathOf(SaveDialog1.fileName));
 }
 
 void TPrincipalForm::Image26Click()

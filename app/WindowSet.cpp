@@ -4,6 +4,7 @@
 #include "app/PrincipalForm.h"
 #include "app/PrincipalFormBis.h"
 #include "app/ProposForm.h"
+#include "imaging/decoding/DecoderPool.h"
 #include "printing/PrintReportImage.h"
 #include "printing/PrintReportImagePlus.h"
 
@@ -36,6 +37,8 @@ void createOtherWindows()
     windowSet.InformationForm = new TInformationForm(windowSet.PrincipalForm);
     windowSet.PrintReportImage = new TPrintReportImage();
     windowSet.PrintReportImagePlus = new TPrintReportImagePlus();
+    // The decoding workers start off the start-up path, ready for the first picture.
+    DecoderPool::shared().prestart();
 }
 
 // Qt paints and flushes a window while it handles its exposure: what is

@@ -160,21 +160,59 @@ bool carryOver(int fd, const std::string& from, const struct stat& old, bool& ow
     return ::fchmod(fd, old.st_mode & 07777) == 0 && copyAttributes(from, fd);
 }
 
+bool copyWhole(int from, int to, off_t size)
+{
+    off_t in = 0;
+    off_t out = 0;
+    while (in < size) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, std::size_t(size - in), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+    }
+    return ::fsync(to) == 0;
+}
+
 // Writes over the file itself: every hard link sees the new content, and the
 // owner, mode and attributes stay those of the file. Room for the new size is
 // taken first, so that a full disk stops the write before any byte changes.
-bool rewriteInPlace(const std::string& file, const struct stat& old, const char* data, std::size_t size)
+// A whole copy of the old content lies beside it, on disk, until the new one
+// is: a save killed meanwhile leaves it, and the next save into the folder
+// writes it back (TemporaryFiles.h).
+bool rewriteInPlace(int folder, const std::string& file, const struct stat& old, const char* data, std::size_t size)
 {
-    Descriptor fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+    Descriptor fd(::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
     struct stat st;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino)
         return false;
+    std::string copyName;
+    Descriptor copy(createOldContentFile(folder, nameOf(file), copyName));
+    if (copy.get() < 0)
+        return false;
+    const auto dropCopy = [&]() { return ::unlinkat(folder, copyName.c_str(), 0) == 0; };
+    // Marked whole (read-only) only once every byte of it is on disk.
+    if (!copyWhole(fd.get(), copy.get(), st.st_size) || ::fchmod(copy.get(), kWholeCopyMode) != 0
+        || ::fsync(copy.get()) != 0 || ::fsync(folder) != 0) {
+        dropCopy();
+        return false;
+    }
     if (size > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS)
         return false;
     const bool ok = writeAll(fd.get(), data, size, 0) && ::ftruncate(fd.get(), off_t(size)) == 0
-                    && ::fsync(fd.get()) == 0;
-    return fd.close() && ok;
+                    && ::fsync(fd.get()) == 0 && fd.close();
+    if (!ok) {
+        // The old content goes back: the file is left as it was.
+        Descriptor again(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+        if (again.get() < 0 || !copyWhole(copy.get(), again.get(), st.st_size) || ::ftruncate(again.get(), st.st_size) != 0)
+            return false;  // the copy stays for the next save to write back
+        dropCopy();
+        return false;
+    }
+    dropCopy();
+    (void)::fsync(folder);
+    return true;
 }
 
 } // namespace
@@ -263,7 +301,7 @@ void AtomicFileWriter::commit()
     if (folderFd_ < 0)
         fail();
     if (inPlace_) {
-        if (!rewriteInPlace(file_, old_, held_.data(), held_.size()))
+        if (!rewriteInPlace(folderFd_, file_, old_, held_.data(), held_.size()))
             fail();
         discard();
         return;

@@ -20,8 +20,11 @@
 // - a file with other hard links, or whose owner could not be kept, is
 //   rewritten in place (room for the new size is taken first), so that every
 //   name sees the new content;
-// - temporaries of this pattern left by a killed save, older than a minute
-//   and owned by the user, are removed from the folder.
+// - a whole copy of the old content stays beside a file rewritten in place
+//   until the new content is on disk, so that a kill at any moment leaves
+//   every name the old content or the new one (the next save into the folder
+//   writes a copy left by a killed save back);
+// - what killed saves left in the folder is cleaned first (TemporaryFiles.h).
 // On failure the old file is left as it was, no temporary stays behind, and
 // EFCreateError ("Impossible de créer le fichier <path>") is raised.
 void writeFileAtomically(const std::string& path, const void* data, std::size_t size);

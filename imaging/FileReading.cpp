@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,30 @@ RegularFile RegularFile::open(const std::string& path)
     RegularFile file = tryOpen(path);
     if (file.failure() != Failure::None)
         cannotOpen(path);
+    return file;
+}
+
+RegularFile RegularFile::ofBytes(const QByteArray& bytes)
+{
+    RegularFile file;
+    const int fd = ::memfd_create("picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    bool written = fd >= 0 && ::ftruncate(fd, off_t(bytes.size())) == 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? n : 0;
+    }
+    written = written && ::fcntl(fd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) == 0
+              && ::fstat(fd, &file.status_) == 0;
+    if (!written) {
+        if (fd >= 0)
+            ::close(fd);
+        throw EOutOfMemory("Mémoire insuffisante");
+    }
+    file.fd_ = fd;
+    file.failure_ = Failure::None;
     return file;
 }
 

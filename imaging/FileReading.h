@@ -21,6 +21,10 @@ public:
     static RegularFile tryOpen(const std::string& path);
     // Opens the file or fails with EFOpenError ("Impossible d'ouvrir le fichier <path>").
     static RegularFile open(const std::string& path);
+    // A file in memory holding those bytes, sealed against any change, for a
+    // picture that comes from elsewhere than a file (the clipboard); fails
+    // with EOutOfMemory when no such memory can be had.
+    static RegularFile ofBytes(const QByteArray& bytes);
 
     RegularFile(RegularFile&& other) noexcept;
     RegularFile& operator=(RegularFile&& other) noexcept;

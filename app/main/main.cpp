@@ -2,6 +2,7 @@
 #include "app/HandedFiles.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
+#include "imaging/FileNames.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +17,12 @@ int main(int argc, char** argv)
     createOtherWindowsAfterFirstFrame();
     // "corvelune FILE" (Open with): opened once the window is up, so that an
     // error box comes over it.
-    QTimer::singleShot(0, form, [form]() { openCommandLineFile(*form, QCoreApplication::arguments()); });
+    // The names from the bytes Qt left of the command line, so that a name
+    // that is not UTF-8 keeps them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << nameOfPath(argv[i]);
+    QTimer::singleShot(0, form, [form, arguments]() { openCommandLineFile(*form, arguments); });
     const int result = application.exec();
     destroyWindowSet();
     return result;

@@ -72,6 +72,8 @@ struct DecodedPicture {
     JpegFacts jpeg;
 };
 
+// The kind of error the program raises for a failure (FailureTexts.h says
+// in which words).
 enum class FailureKind : std::uint32_t {
     BadPicture = 1,
     BadJpeg = 2,
@@ -80,9 +82,12 @@ enum class FailureKind : std::uint32_t {
     PixelsNotDecoded = 5,  // a JPEG file read, its pixels did not decode
 };
 
+// Numbers only: which of the program's texts (from 1; 0 for none), or the
+// numbers of a text that has some.
 struct DecodeFailure {
     FailureKind kind = FailureKind::BadPicture;
-    std::string message;  // UTF-8, at most 255 bytes
+    std::uint32_t text = 0;
+    std::int64_t jpegCode = 0;  // libjpeg's message code
     std::int64_t width = 0;  // of a picture too large
     std::int64_t height = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -77,12 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         std::unique_ptr<Graphic> graphic = ticket->take();
         if (graphic) {
-            // Every pixel read, as drawing would.
-            const QImage image = graphic->toImage().convertToFormat(QImage::Format_ARGB32);
+            // Both ends of a thousand rows read, the last one among them, as
+            // drawing would reach them: a raster that overruns its memory
+            // faults here. Reading every pixel of a raster of tens of
+            // megapixels, which a worker may rightly send, took seconds.
+            const QImage image = graphic->toImage();
+            const int step = std::max(1, image.height() / 1024);
             volatile std::uint32_t sum = 0;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    sum = sum + image.pixel(x, y);
+            for (int y = image.height() - 1; y >= 0; y -= step)
+                sum = sum + image.pixel(0, y) + image.pixel(image.width() - 1, y);
         }
     } catch (const Exception&) {
     }

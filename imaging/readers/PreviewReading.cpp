@@ -54,20 +54,35 @@ QImage fittedImage(Graphic& graphic, QSize size, QSize fitted)
 
 } // namespace
 
-std::optional<PreviewPicture> readPreview(const std::string& path, int side)
+bool tooBigForPreview(const std::string& path)
 {
     // The reader holds the whole file in memory: a file bigger than the
     // preview's memory is not glanced at.
     struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && status.st_size > kPreviewRasterBytes)
+    return ::stat(path.c_str(), &status) == 0 && status.st_size > kPreviewRasterBytes;
+}
+
+std::optional<PreviewPicture> previewOf(Graphic* graphic, int side)
+{
+    if (!graphic || graphic->empty())
+        return std::nullopt;
+    const RasterLimitScope limit(kPreviewRasterBytes);
+    try {
+        const QSize size(graphic->width(), graphic->height());
+        return PreviewPicture{fittedImage(*graphic, size, fittedSize(size, side)), size};
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<PreviewPicture> readPreview(const std::string& path, int side)
+{
+    if (tooBigForPreview(path))
         return std::nullopt;
     const RasterLimitScope limit(kPreviewRasterBytes);
     try {
         std::unique_ptr<Graphic> graphic = readPictureFile(path);
-        if (!graphic || graphic->empty())
-            return std::nullopt;
-        const QSize size(graphic->width(), graphic->height());
-        return PreviewPicture{fittedImage(*graphic, size, fittedSize(size, side)), size};
+        return previewOf(graphic.get(), side);
     } catch (const Exception&) {
         return std::nullopt;
     }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+class Graphic;
+
 // What the preview beside a file dialog's list shows of a file.
 struct PreviewPicture {
     QImage image;  // the picture fitted into the preview's square (ARGB32, transparent where the picture is)
@@ -25,3 +27,10 @@ constexpr std::int64_t kPreviewRasterBytes = std::int64_t(128) << 20;
 // bigger than the limit itself, or not a regular file. The limits that other
 // reads run under stay as they were.
 std::optional<PreviewPicture> readPreview(const std::string& path, int side);
+
+// The preview of a graphic already read (by a decoding worker, under the
+// preview's memory limit): nothing for an empty one.
+std::optional<PreviewPicture> previewOf(Graphic* graphic, int side);
+
+// Whether a file is too big for a preview to glance at.
+bool tooBigForPreview(const std::string& path);

@@ -118,7 +118,11 @@ private:
     TImageAdapter* pane(const QString& which) const { return which == "source" ? main_->Image1 : main_->Image2; }
     void copy(const QString& which) { which == "source" ? main_->Image32Click() : main_->Image23Click(); }
     void cut(const QString& which) { which == "source" ? main_->Image4Click() : main_->Image22Click(); }
-    void paste(const QString& which) { which == "source" ? main_->Image5Click() : main_->Image24Click(); }
+    void paste(const QString& which)
+    {
+        which == "source" ? main_->Image5Click() : main_->Image24Click();
+        QVERIFY(waitForReading(main_));
+    }
     void setConsultedName(const QString& which, const QString& name)
     {
         (which == "source" ? main_->OpenDialogJPG : main_->SaveDialog1).fileName = name;

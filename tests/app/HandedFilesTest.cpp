@@ -1,5 +1,6 @@
 // Files handed from outside: "corvelune FILE" and a drop on the main window
 // open through Ouvrir's own steps; anything else is refused or said.
+#include "tests/app/WindowSetFixture.h"
 #include "tests/support/JpegOracles.h"
 #include "tests/support/QtTestChecks.h"
 #include "tests/support/ImageComparison.h"
@@ -9,6 +10,7 @@
 #include "app/Application.h"
 #include "app/CommandGuard.h"
 #include "app/HandedFiles.h"
+#include "tests/app/WindowSetFixture.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
 #include "imaging/Bitmap.h"
@@ -126,6 +128,7 @@ private slots:
     void commandLineOpensAsOuvrir()
     {
         openCommandLineFile(*form(), {"corvelune", jpeg_});
+        waitForReading(form());
         const Graphic* graphic = form()->Image1->Picture().graphic();
         QVERIFY(graphic && graphic->kind() == GraphicKind::Bitmap);
         QVERIFY_CHECK(sameImage(graphic->toImage(), jpegPixels_));
@@ -139,6 +142,7 @@ private slots:
     void commandLineTakesTheFirstOfSeveral()
     {
         openCommandLineFile(*form(), {"corvelune", png_, jpeg_});
+        waitForReading(form());
         QCOMPARE(form()->OpenDialogJPG.fileName, png_);
         QVERIFY(form()->Image1->Picture().graphic()->kind() == GraphicKind::Raster);
         QCOMPARE(form()->Image1->Picture().width(), 20);
@@ -149,6 +153,7 @@ private slots:
         const QString before = QDir::currentPath();
         QDir::setCurrent(dir_.path());
         openCommandLineFile(*form(), {"corvelune", "vacances.jpg"});
+        waitForReading(form());
         QDir::setCurrent(before);
         QCOMPARE(form()->OpenDialogJPG.fileName, jpeg_);
         QCOMPARE(form()->Image1->Picture().width(), 161);
@@ -158,6 +163,7 @@ private slots:
     {
         const Graphic* before = form()->Image1->Picture().graphic();
         openCommandLineFile(*form(), {"corvelune"});
+        waitForReading(form());
         QCOMPARE(form()->Image1->Picture().graphic(), before);
         QVERIFY(form()->OpenDialogJPG.fileName.isEmpty());
         QCOMPARE(form()->TrackBarCOMPRESS->position(), 30);
@@ -181,6 +187,7 @@ private slots:
         ErrorBox box;
         answerErrorBox(box);
         openCommandLineFile(*form(), {"corvelune", dir_.filePath(name)});
+        waitForReading(form());
         QVERIFY(box.shown);
         QCOMPARE(box.text, errorBoxText(message.contains("%1") ? message.arg(absolute) : message));
         // As Ouvrir's failures: the pane is empty, the name is current, no reset.

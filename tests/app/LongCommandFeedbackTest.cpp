@@ -133,7 +133,7 @@ void LongCommandFeedbackTest::ouvrirPaintsOverTheDialogThenThePictureWhileBusy()
     PaintWatch pane(form()->Image1, form()->Image1);
     typeInFileDialog(jpeg_);
     form()->Image8Click();
-    QVERIFY(form()->Image1->Picture().hasGraphic());
+    QTRY_VERIFY(form()->Image1->Picture().hasGraphic());
 
     QVERIFY(paintedBeforeTheWork(window.paints));
     QVERIFY(paintedWhileBusy(pane.paints));

@@ -60,7 +60,10 @@ private slots:
 
         // The preview shows nothing.
         PicturePreview preview;
-        auto took = timed([&] { preview.showFile(path); });
+        auto took = timed([&] {
+            preview.showFile(path);
+            QTest::qWaitFor([&] { return !preview.reading(); }, 10000);
+        });
         QVERIFY2(took <= kBudget, qPrintable(QString("preview: %1 ms").arg(took.count())));
         QVERIFY(!showsAPicture(preview));
         QCOMPARE(shownCaption(preview), QString());
@@ -92,6 +95,7 @@ private slots:
         QVERIFY(picture.save(path, "JPEG"));
         PicturePreview preview;
         preview.showFile(path);
+        QTRY_VERIFY(!preview.reading());
         QVERIFY(showsAPicture(preview));
         QCOMPARE(shownCaption(preview), QString("(8 x 6)"));
         QVERIFY(fileFactsOf(path, QSize(8, 6)).modified.has_value());

@@ -41,6 +41,7 @@ class PicturePreviewTest : public QObject {
         QElapsedTimer timer;
         timer.start();
         preview.showFile(path);
+        QTest::qWaitFor([&] { return !preview.reading(); }, 4 * kBudgetMs);
         const qint64 took = timer.elapsed();
         if (took > kBudgetMs)
             return QString("took %1 ms, over its budget").arg(took);

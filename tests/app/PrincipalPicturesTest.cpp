@@ -65,6 +65,7 @@ class PrincipalPicturesTest : public QObject {
         auto error = std::make_shared<MessageBoxSeen>();
         answerMessageBox(error, "OK");
         click(mainForm()->Image8);
+        waitForReading();
         forgetPendingAnswers();
         return error->text;
     }
@@ -109,6 +110,7 @@ private slots:
         auto dialog = std::make_shared<FileDialogSeen>();
         answerFileDialog(file, dialog);
         click(mainForm()->Image8);
+        QVERIFY(waitForReading());
 
         QVERIFY(dialog->shown);
         QCOMPARE(dialog->filter.trimmed(), QString("Images File Interchange Format (*.JPG)"));

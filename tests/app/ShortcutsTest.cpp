@@ -249,6 +249,7 @@ void ShortcutsTest::mainWindowKeys()
 
     // What the command did.
     if (icon == QLatin1String("Image8")) {
+        QVERIFY(waitForReading(main_));
         QCOMPARE(main_->OpenDialogJPG.fileName, other);
         QCOMPARE(sizeOf(main_->Image1), QSize(40, 30));
     } else if (icon == QLatin1String("Image20")) {

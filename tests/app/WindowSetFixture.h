@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PictureLoading.h"
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
 
@@ -30,4 +31,11 @@ inline void createShownWindowSet()
 inline void rightClick(QWidget* window, QPoint at)
 {
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+}
+
+// Waits until the main window's picture reading (Ouvrir, a handed file,
+// Coller of another program's picture) has been shown or failed.
+inline bool waitForReading(TPrincipalForm* form = mainForm())
+{
+    return QTest::qWaitFor([form]() { return !form->pictureLoading()->running(); }, 20000);
 }

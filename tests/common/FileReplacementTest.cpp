@@ -444,11 +444,12 @@ void makeOld(const fs::path& path)
     ::lutimes(path.c_str(), twoMinutesAgo);
 }
 
-TEST(StaleTemporaries, OnlyOursAndOnlyOldOnesAreRemovedByTheNextSave)
+TEST(StaleTemporaries, OnlyOursAndOnlyThoseOfKilledSavesAreRemovedByTheNextSave)
 {
     Fixture fixture;
     const fs::path folder = fixture.base;
     const std::vector<std::string> stale = killedSave(folder / "photo.jpg");
+    // Killed a moment ago: the save that follows within the minute takes it too.
     const std::vector<std::string> fresh = killedSave(folder / "photo.jpg");
     const std::vector<std::string> nowAFolder = killedSave(folder / "second.jpg");
     const std::vector<std::string> nowALink = killedSave(folder / "third.jpg");
@@ -472,11 +473,21 @@ TEST(StaleTemporaries, OnlyOursAndOnlyOldOnesAreRemovedByTheNextSave)
                                                             ".config.backup", ".photo.jpg.ABCDEF"})
         makeOld(folder / name);
 
+    // A save under way in this very process, its temporary as young.
+    AtomicFileWriter underWay((folder / "fifth.jpg").string());
+    underWay.write("half", 4);
+    const std::vector<std::string> live = dotEntries(folder);
+
     // The next save into the folder, of whatever file.
     writeFileAtomically((folder / "unrelated.pdf").string(), "pdf", 3);
 
     EXPECT_FALSE(fs::exists(folder / stale[0])) << "the stale temporary stayed";
-    EXPECT_TRUE(fs::exists(folder / fresh[0])) << "the temporary of a save under way went";
+    EXPECT_FALSE(fs::exists(folder / fresh[0])) << "the temporary of a save killed a moment ago stayed";
+    for (const std::string& name : live)
+        if (name.rfind(".fifth.jpg.", 0) == 0)
+            EXPECT_TRUE(fs::exists(folder / name)) << "the temporary of a save under way went";
+    underWay.commit();
+    EXPECT_EQ(contents(folder / "fifth.jpg"), "half");
     EXPECT_EQ(contents(folder / ".config.backup"), "keep me");
     EXPECT_EQ(contents(folder / ".photo.jpg.ABCDEF"), "keep me too");
     EXPECT_TRUE(fs::is_directory(folder / nowAFolder[0]));
@@ -484,6 +495,67 @@ TEST(StaleTemporaries, OnlyOursAndOnlyOldOnesAreRemovedByTheNextSave)
     if (root)
         EXPECT_TRUE(fs::exists(folder / notOurs[0])) << "another user's file went";
 }
+
+// ---- Hard links killed in the middle ---------------------------------------------
+
+// A large save of a file with three names, killed at a moment after it
+// began (-1: not killed). Right after the kill each name holds the old
+// content or the new one whole, or a whole copy of the old content lies
+// beside them; after the next save into the folder every name holds one of
+// the two whole and nothing of ours is left.
+class KilledLinkedSave : public ::testing::TestWithParam<int> {};
+
+TEST_P(KilledLinkedSave, EveryNameHoldsOneContentWhole)
+{
+    Fixture fixture;
+    const fs::path folder = fixture.base;
+    const std::vector<fs::path> names{folder / "photo.jpg", folder / "copie.jpg", folder / "autre" };
+    const std::string oldContent(24 << 20, 'o');
+    std::string newContent(40 << 20, 'n');
+    newContent.front() = 'N';
+    put(names[0], oldContent);
+    for (std::size_t i = 1; i < names.size(); ++i)
+        fs::create_hard_link(names[0], names[i]);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            writeFileAtomically(names[0].string(), newContent.data(), newContent.size());
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    const int microseconds = GetParam();
+    if (microseconds >= 0) {
+        ::usleep(useconds_t(microseconds));
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    const auto whole = [&](const fs::path& name) {
+        const std::string now = contents(name);
+        return now == oldContent || now == newContent;
+    };
+    bool copyBeside = false;
+    for (const std::string& name : dotEntries(folder))
+        copyBeside = copyBeside || contents(folder / name) == oldContent;
+    for (const fs::path& name : names)
+        EXPECT_TRUE(whole(name) || copyBeside) << name << " torn, and no copy of the old content beside it";
+
+    writeFileAtomically((folder / "suivant.pdf").string(), "pdf", 3);
+    for (const fs::path& name : names)
+        EXPECT_TRUE(whole(name)) << name << " torn after the next save";
+    EXPECT_EQ(contents(names[0]), contents(names[1]));
+    EXPECT_TRUE(dotEntries(folder).empty()) << dotEntries(folder).front();
+    EXPECT_EQ(fs::hard_link_count(names[0]), names.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledLinkedSave, ::testing::Values(0, 2000, 10000, 30000, 60000, 120000, 250000, -1),
+                         [](const auto& info) {
+                             return info.param < 0 ? std::string("notKilled") : "after" + std::to_string(info.param) + "us";
+                         });
 
 // ---- Long names ---------------------------------------------------------------
 
