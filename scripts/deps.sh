@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Corvelune needs, skipping those already
-# there. `deps.sh run` installs what building and running need; `deps.sh test`
-# adds what the tests use (X server, CUPS, JPEG and PDF tools, sample makers,
-# the D-Bus session and AT-SPI bus with their Python bindings).
+# there, with apt's progress shown. `deps.sh run` installs what building and
+# running need; `deps.sh test` adds what the tests use (GoogleTest, X server,
+# CUPS, JPEG and PDF tools, sample makers, the D-Bus session and AT-SPI bus
+# with their Python bindings).
 set -euo pipefail
 
 BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
-  libjpeg62-turbo-dev libmagick++-6.q16-dev libgtest-dev
+  libjpeg62-turbo-dev libmagick++-6.q16-dev
   libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev
   fonts-liberation2 librsvg2-bin
 )
 TEST_PACKAGES=(
+  libgtest-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
   cups cups-client printer-driver-cups-pdf
   libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
   graphicsmagick netpbm fonts-urw-base35 valgrind locales
   dbus-x11 at-spi2-core python3-pyatspi
-  desktop-file-utils appstream python3-pil
+  desktop-file-utils appstream python3-pil xdg-utils man-db
   libheif-examples webp libjxl-tools liblcms2-utils libgs-common
   clang img2pdf
 )
@@ -40,8 +42,8 @@ done
 
 if [[ ${#missing[@]} -gt 0 ]]; then
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 # The tests also run in a French session, which needs its locale.
