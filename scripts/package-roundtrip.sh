@@ -41,10 +41,9 @@ cleanup() {
     echo "Still mounted under $chroot: left in place." >&2; fi
 }
 trap cleanup EXIT
-in_chroot() {
-  chroot "$chroot" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive DISPLAY=":$display" XDG_RUNTIME_DIR=/tmp/runtime "$@"
-}
+chroot_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
+  DEBIAN_FRONTEND=noninteractive DISPLAY=":$display" XDG_RUNTIME_DIR=/tmp/runtime)
+in_chroot() { chroot "$chroot" "${chroot_env[@]}" "$@"; }
 step() { echo; echo "== $*"; }
 
 step "A Debian 12 system in $chroot (from $mirror)"
@@ -88,7 +87,8 @@ echo "xdg-mime query default image/jpeg: $answer"
 grep -q corvelune "$chroot/usr/share/icons/hicolor/icon-theme.cache" && echo "icon-theme.cache names the icon"
 
 step "gio launch of the desktop entry under Xvfb :$display"
-in_chroot Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Started as a simple command, so that $! is the server itself.
+chroot "$chroot" "${chroot_env[@]}" Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do in_chroot xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 in_chroot gio launch /usr/share/applications/fr.corvelune.Corvelune.desktop
@@ -106,7 +106,10 @@ sleep 1
 step "apt remove corvelune"
 in_chroot apt remove -y corvelune 2>&1 | grep -v 'does not have a stable CLI'
 step "apt purge corvelune"
-in_chroot apt purge -y corvelune 2>&1 | grep -v 'does not have a stable CLI'
+# The package has no configuration file, so remove left dpkg nothing to
+# purge; apt, which knew it only from the file, may then not find it at all.
+in_chroot apt purge -y corvelune 2>&1 | grep -v 'does not have a stable CLI' || true
+in_chroot dpkg --purge corvelune
 
 step "What is left of the package"
 left=$(while read -r path; do
