@@ -24,7 +24,8 @@ caches_before=()
 while read -r cache; do [[ -e "$cache" ]] && caches_before+=("$cache"); done < <(desktop_cache_files "$prefix")
 as_root cmake --install "$build" --prefix "$prefix"
 installed=$scratch/installed
-cp "$build/install_manifest.txt" "$installed"
+# CMake ends its list without a newline.
+{ cat "$build/install_manifest.txt"; echo; } | grep -v '^$' >"$installed"
 refresh_desktop_caches "$prefix"
 
 {

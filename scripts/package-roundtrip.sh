@@ -31,6 +31,8 @@ mirror=$(mirror_of debian http://deb.debian.org/debian)
 security=$(mirror_of debian-security http://deb.debian.org/debian-security)
 
 chroot=$(mktemp -d /var/tmp/corvelune-roundtrip.XXXXXX)
+# The system's root folder: its daemons' users (_apt, man) must get in.
+chmod 755 "$chroot"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -113,13 +115,14 @@ in_chroot dpkg --purge corvelune
 
 step "What is left of the package"
 left=$(while read -r path; do
+  [[ "$path" == /. ]] && continue
   if [[ -L "$chroot$path" || -f "$chroot$path" ]]; then echo "file $path"
   elif [[ -d "$chroot$path" ]] && ! in_chroot dpkg -S "$path" >/dev/null 2>&1; then echo "folder $path"; fi
 done <"$chroot/tmp/files")
 named=$(cd "$chroot" && find . -xdev -iname '*corvelune*' -not -path './tmp/*' | sed 's/^\.//')
 caches=$(cd "$chroot" && grep -lai corvelune usr/share/applications/mimeinfo.cache usr/share/icons/hicolor/icon-theme.cache \
   var/cache/man/index.db usr/share/mime/mime.cache 2>/dev/null || true)
-status=$(in_chroot dpkg-query -W -f '${db:Status-Abbrev}' corvelune 2>/dev/null || true)
+status=$(in_chroot dpkg-query -W -f '${db:Status-Abbrev}' corvelune 2>/dev/null | grep -v '^[pu]n' || true)
 echo "paths of dpkg -L still there: ${left:-none}"
 echo "files named corvelune anywhere: ${named:-none}"
 echo "caches naming it: ${caches:-none}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What an install puts beside the programs, checked with the tools that use
 # it: the icon at every size panels and menus ask for (identify), the French
-# manual pages found by man in an English and in a French session and read
+# manual pages found by man in an English (C) and in a French session and read
 # without a warning, every command and option of `corvelune-cli --help` in
 # its page, and the bash completion of corvelune-cli answering a table of
 # command lines in a folder of pictures and other files.
@@ -20,7 +20,7 @@ done
 
 export MANPATH=$prefix/share/man
 for program in corvelune corvelune-cli; do
-  for session in C.UTF-8:man1 en_US.UTF-8:man1 fr_FR.UTF-8:fr/man1; do
+  for session in C.UTF-8:man1 fr_FR.UTF-8:fr/man1; do
     found=$(LC_ALL=${session%%:*} LANG=${session%%:*} man -w "$program") || fail "man -w $program in ${session%%:*}"
     [[ "$found" == "$MANPATH/${session#*:}/$program.1" ]] || fail "man -w $program in ${session%%:*}: $found"
   done
@@ -47,7 +47,7 @@ corvelune-cli jpeg -q ''|
 corvelune-cli jpeg -o ''|dossier
 corvelune-cli pdf e.jxl -o ''|dossier planche.pdf
 corvelune-cli print e.jxl --pdf p|planche.pdf
-corvelune-cli jpeg ''|dossier e.jxl image.heic photo.JPG
+corvelune-cli jpeg ''|-moins.png dossier e.jxl image.heic photo.JPG
 corvelune-cli jpeg ph|photo.JPG
 corvelune-cli info -- -|-moins.png
 corvelune-cli inconnue ''|

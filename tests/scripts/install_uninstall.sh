@@ -43,7 +43,7 @@ done
 for prefix in "$fresh" "$used"; do
   manifest=$prefix/share/corvelune/install-manifest.txt
   [[ -f "$manifest" ]] || fail "no manifest in $prefix"
-  grep -v " $prefix/" "$manifest" && fail "the manifest of $prefix lists another place"
+  grep -v -e " $prefix/" -e " $prefix\$" "$manifest" && fail "the manifest of $prefix lists another place"
   grep -q "^file $prefix/bin/corvelune-cli$" "$manifest" || fail "the manifest of $prefix misses the program"
   answer=$(default_for "$prefix" image/jpeg)
   [[ "$answer" == fr.corvelune.Corvelune.desktop ]] || fail "xdg-mime answers «$answer» for JPEG in $prefix"
