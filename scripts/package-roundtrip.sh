@@ -83,6 +83,7 @@ help=$(in_chroot corvelune-cli --help)
 head -8 <<<"$help"
 step "man -w, xdg-mime, icon cache"
 in_chroot man -w corvelune corvelune-cli
+in_chroot whatis corvelune corvelune-cli
 answer=$(in_chroot xdg-mime query default image/jpeg)
 echo "xdg-mime query default image/jpeg: $answer"
 [[ "$answer" == fr.corvelune.Corvelune.desktop ]] || { echo "FAIL: not the program's entry"; exit 1; }
@@ -120,12 +121,21 @@ left=$(while read -r path; do
   elif [[ -d "$chroot$path" ]] && ! in_chroot dpkg -S "$path" >/dev/null 2>&1; then echo "folder $path"; fi
 done <"$chroot/tmp/files")
 named=$(cd "$chroot" && find . -xdev -iname '*corvelune*' -not -path './tmp/*' | sed 's/^\.//')
+# The manual index is asked rather than read: its database keeps freed bytes.
 caches=$(cd "$chroot" && grep -lai corvelune usr/share/applications/mimeinfo.cache usr/share/icons/hicolor/icon-theme.cache \
-  var/cache/man/index.db usr/share/mime/mime.cache 2>/dev/null || true)
+  usr/share/mime/mime.cache 2>/dev/null || true)
+# man-db's trigger updates its index without purging (mandb -p), as for
+# every package; its daily job purges. Run that job's command, then ask.
+if in_chroot whatis corvelune >/dev/null 2>&1; then
+  echo "whatis corvelune, before man-db's daily job: $(in_chroot whatis corvelune 2>&1)"
+  in_chroot runuser -u man -- mandb --quiet
+fi
+in_chroot whatis corvelune >/dev/null 2>&1 && caches+=" the manual index (whatis)"
+[[ -n $(in_chroot xdg-mime query default image/jpeg) ]] && caches+=" xdg-mime's default for JPEG"
 status=$(in_chroot dpkg-query -W -f '${db:Status-Abbrev}' corvelune 2>/dev/null | grep -v '^[pu]n' || true)
 echo "paths of dpkg -L still there: ${left:-none}"
 echo "files named corvelune anywhere: ${named:-none}"
-echo "caches naming it: ${caches:-none}"
+echo "caches naming it: ${caches:-none} (whatis corvelune: $(in_chroot whatis corvelune 2>&1 || true))"
 echo "dpkg status: ${status:-not known}"
 if [[ -n "$left$named$caches$status" ]]; then echo "FAIL: something is left"; exit 1; fi
 echo "Nothing of the package is left. ($((SECONDS - start)) s in all)"
