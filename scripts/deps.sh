@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Corvelune needs, skipping those already
-# there, with apt's progress shown. `deps.sh run` installs what building and
-# running need; `deps.sh test` adds what the tests use (GoogleTest, X server,
-# CUPS, JPEG and PDF tools, sample makers, the D-Bus session and AT-SPI bus
-# with their Python bindings).
+# there, with apt's progress shown. `deps.sh install` installs what building
+# and running what is installed need; `deps.sh run` adds GoogleTest, for the
+# whole build that scripts/build.sh makes; `deps.sh test` adds what the tests
+# use (X server, CUPS, JPEG and PDF tools, sample makers, the D-Bus session
+# and AT-SPI bus with their Python bindings).
 set -euo pipefail
 
 BUILD_PACKAGES=(
@@ -13,8 +14,8 @@ BUILD_PACKAGES=(
   libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev
   fonts-liberation2 librsvg2-bin
 )
+WHOLE_BUILD_PACKAGES=(libgtest-dev)
 TEST_PACKAGES=(
-  libgtest-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
   cups cups-client printer-driver-cups-pdf
   libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
@@ -26,9 +27,12 @@ TEST_PACKAGES=(
 )
 
 packages=("${BUILD_PACKAGES[@]}")
-if [[ "${1:-run}" == test ]]; then
-  packages+=("${TEST_PACKAGES[@]}")
-fi
+case "${1:-run}" in
+  install) ;;
+  run) packages+=("${WHOLE_BUILD_PACKAGES[@]}") ;;
+  test) packages+=("${WHOLE_BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: deps.sh [install|run|test]" >&2; exit 2 ;;
+esac
 
 as_root() {
   if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi

@@ -11,7 +11,7 @@ build=${CORVELUNE_INSTALL_BUILD_DIR:-$root/build-install}
 prefix=$(realpath -m "${PREFIX:-/usr/local}")
 
 echo "== Packages"
-"$root/scripts/deps.sh" run
+"$root/scripts/deps.sh" install
 echo "== Build in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELUNE_INSTALLED_ONLY=ON \
   -DCMAKE_INSTALL_PREFIX="$prefix"
