@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Corvelune and installs it system-wide
-# (into $PREFIX, /usr/local by default), with its menu entry, metainfo, icons
-# and help pages.
+# Installs what is missing, builds only what is installed (no tests, no
+# benchmarks, no GoogleTest) into build-install/ (or
+# $CORVELUNE_INSTALL_BUILD_DIR) and installs Corvelune into $PREFIX
+# (/usr/local by default), with its menu entry, metainfo, icons, help and
+# manual pages and shell completion, keeping the list of what it put there
+# for scripts/uninstall.sh (see install-tree.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${CORVELUNE_BUILD_DIR:-$root/build}
-prefix=${PREFIX:-/usr/local}
-"$root/scripts/deps.sh" run
-"$root/scripts/build.sh"
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-as_root cmake --install "$build" --prefix "$prefix"
-# Let the desktop see the new entry and icon at once where the tools exist.
-command -v update-desktop-database >/dev/null && as_root update-desktop-database -q "$prefix/share/applications" || true
-command -v gtk-update-icon-cache >/dev/null && as_root gtk-update-icon-cache -q -t "$prefix/share/icons/hicolor" || true
+build=${CORVELUNE_INSTALL_BUILD_DIR:-$root/build-install}
+prefix=$(realpath -m "${PREFIX:-/usr/local}")
+
+echo "== Packages"
+"$root/scripts/deps.sh" install
+echo "== Build in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELUNE_INSTALLED_ONLY=ON \
+  -DCMAKE_INSTALL_PREFIX="$prefix"
+cmake --build "$build" -j "$(nproc)"
+
+PREFIX=$prefix "$root/scripts/install-tree.sh" "$build"
