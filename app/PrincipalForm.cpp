@@ -10,6 +10,7 @@
 #include "app/WindowSet.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/AsUrlLabel.h"
+#include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 #include "widgets/SvgPicture.h"
 
@@ -54,7 +55,8 @@ TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
 
     HHComp1 = new THHComp(this);
     setAcceptDrops(true);
-    setActiveControl(Panel1);
+    // Ouvrir first: what a person starting the program from the keyboard wants.
+    setActiveControl(Image8);
 }
 
 TPrincipalForm::~TPrincipalForm() = default;
