@@ -1,5 +1,7 @@
 #include "app/HelpViewer.h"
 
+#include "app/HelpLinks.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -33,6 +35,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(buttons);
 
     browser_ = new QTextBrowser(this);
+    // Before anything asks for the page's accessibility: it is a document of links.
+    new HelpLinks(browser_, [this](const QUrl& url) { followLink(url); });
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setAccessibleName(QStringLiteral("Page d'aide"));
     browser_->setOpenLinks(true);
@@ -52,13 +56,26 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     // Addresses outside the help (web, mail) go to the desktop.
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (!url.isLocalFile() && !url.isRelative()) {
+        if (isOutside(url)) {
             QDesktopServices::openUrl(url);
             browser_->setSource(browser_->source());
         }
     });
     back->setEnabled(false);
     forward->setEnabled(false);
+}
+
+bool HelpViewer::isOutside(const QUrl& url)
+{
+    return !url.isLocalFile() && !url.isRelative();
+}
+
+void HelpViewer::followLink(const QUrl& url)
+{
+    if (isOutside(url))
+        QDesktopServices::openUrl(url);
+    else
+        browser_->setSource(browser_->source().resolved(url));
 }
 
 void HelpViewer::showSibling(const QString& page)

@@ -21,6 +21,9 @@ public:
     void closeAll();
 
     QTextBrowser* browser() const { return browser_; }
+    // What a click on a link of the page does: a help page or an anchor is
+    // shown here, a web or mail address goes to the desktop.
+    void followLink(const QUrl& url);
     // The page shown (an empty URL when the file was not found).
     QUrl currentPage() const;
 
@@ -32,6 +35,7 @@ public:
     static QString resolve(const QString& helpFile);
 
 private:
+    static bool isOutside(const QUrl& url);
     void showPage(const QString& helpFile, const QString& page);
     void showSibling(const QString& page);
 

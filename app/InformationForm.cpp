@@ -1,6 +1,7 @@
 #include "app/InformationForm.h"
 
 #include "imaging/FileFacts.h"
+#include "app/AccessibleWindows.h"
 #include "app/FixedWindow.h"
 #include "imaging/view/ImageAdapter.h"
 
@@ -75,16 +76,16 @@ TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent)
     for (const Row& row : rows) {
         const QString caption = QString::fromUtf8(row.caption);
         const int captionWidth = QFontMetrics(windowFont()).horizontalAdvance(caption) + 2;
-        makeLabel(Panel1, caption, QRect(8, row.top, captionWidth, 17), Qt::AlignLeft);
+        QLabel* captionLabel = makeLabel(Panel1, caption, QRect(8, row.top, captionWidth, 17), Qt::AlignLeft);
         *row.value = makeLabel(Panel1, QString::fromUtf8(row.initial), QRect(row.left, row.top, row.width, 17),
                                Qt::AlignRight, QString::fromLatin1(row.name));
-        (*row.value)->setAccessibleName(caption);
+        markAsField(*row.value, captionLabel);
     }
     describeValues();
 }
 
-// Assistive technologies read each value as the description of its label,
-// which is named by its caption.
+// Assistive technologies read each value as a read-only text named and
+// labelled by its caption; its description repeats it.
 void TInformationForm::describeValues()
 {
     for (QLabel* value : {LabelNOM, LabelREPERTOIRE, LabelFORMAT, LabelDATE, LabelLARGEUR, LabelHAUTEUR, LabelTAILLE})

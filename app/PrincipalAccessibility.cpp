@@ -1,25 +1,25 @@
 // The main window for those who work it without a mouse: the keys of its
 // commands, and the names assistive technologies read.
 #include "app/CommandShortcuts.h"
+#include "app/KeyboardOrder.h"
 #include "app/PrincipalForm.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/ClickableIcon.h"
+#include "widgets/ExTrackBar.h"
 
-// The keys of the main window's commands; F1 stays with the help component.
+#include <QSlider>
+
+// The keys of the main window's commands (F1 stays with the help component),
+// and the order Tab goes through its controls: column by column, each from
+// the top, then the sliders and the banner's link.
 void TPrincipalForm::buildShortcuts()
 {
-    const CommandShortcut shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_O), Image8},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), Image20},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), Image27},
-        {QKeySequence(Qt::CTRL | Qt::Key_I), Image29},
-        {QKeySequence(Qt::CTRL | Qt::Key_E), Image31},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), Image25},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), Image14},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), ImageQuitter},
-    };
-    for (const CommandShortcut& shortcut : shortcuts)
-        bindCommandShortcut(this, shortcut);
+    bindCommandKeys(this, Image2);
+    setKeyboardOrder(this, {Image6, Image12, Image4, Image32, Image5, Image14, Image1,
+                            Image8, Image20, Image27, Image29, Image31, Image33, Image30, ImageQuitter, Image2,
+                            Image21, Image26, Image22, Image23, Image24, Image25,
+                            TrackBarCOMPRESS->slider(), TrackBarPRINT->slider(),
+                            findChild<QWidget*>(QStringLiteral("LabelMail"))});
 }
 
 // What assistive technologies read: the panes, and the icons whose hint is

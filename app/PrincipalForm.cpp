@@ -11,6 +11,7 @@
 #include "app/WindowSet.h"
 #include "imaging/view/ImageAdapter.h"
 #include "widgets/AsUrlLabel.h"
+#include "widgets/ClickableIcon.h"
 #include "widgets/ExTrackBar.h"
 #include "widgets/SvgPicture.h"
 
@@ -60,7 +61,8 @@ TPrincipalForm::TPrincipalForm(QWidget* parent) : QWidget(parent)
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &TPrincipalForm::cancelReading);
     setAcceptDrops(true);
-    setActiveControl(Panel1);
+    // Ouvrir first: what a person starting the program from the keyboard wants.
+    setActiveControl(Image8);
 }
 
 TPrincipalForm::~TPrincipalForm() = default;

@@ -4,13 +4,17 @@
 #include "app/CommandIcons.h"
 #include "app/CommandShortcuts.h"
 #include "app/FixedWindow.h"
+#include "app/KeyboardOrder.h"
 #include "imaging/SaveProposal.h"
 #include "app/SliderStrip.h"
 #include "imaging/FileNames.h"
 #include "imaging/Rendering.h"
 #include "imaging/view/ImageAdapter.h"
+#include "widgets/ClickableIcon.h"
+#include "widgets/ExTrackBar.h"
 
 #include <QLabel>
+#include <QSlider>
 #include <QHideEvent>
 
 FileDialogSettings TPrincipalFormBis::saveDialogPDFSettings()
@@ -43,8 +47,11 @@ TPrincipalFormBis::TPrincipalFormBis(QWidget* parent) : QDialog(parent)
     buildSliderStrip();
 
     // Esc closes the window as a dialog does, which its right click does too.
-    bindCommandShortcut(this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), Image20});
-    bindCommandShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_S), Image18});
+    bindCommandKeys(this, Image2);
+    setKeyboardOrder(this, {Image1, Image20, Image18, Image8, Image2, TrackBarCOMPRESS->slider(),
+                            TrackBarPRINT->slider()});
+    // The caption stays the window's instance name; the description says what it is.
+    setAccessibleDescription(QStringLiteral("Exportation en PDF"));
 }
 
 TPrincipalFormBis::~TPrincipalFormBis() = default;

@@ -1,6 +1,7 @@
 #include "app/ProposForm.h"
 
 #include "app/FixedWindow.h"
+#include "app/KeyboardOrder.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/LabelBorder.h"
 #include "widgets/SvgPicture.h"
@@ -102,6 +103,7 @@ TProposForm::TProposForm(QWidget* parent) : QDialog(parent)
     labelEmail->move(74, 204);
     labelEmail->adjustSize();
     asUrlLabelEmail->setGeometry(135, 204, 200, 18);
+    setKeyboardOrder(this, {asUrlLabelSite, asUrlLabelEmail});
 }
 
 void TProposForm::PopupMenu1Popup()

@@ -21,7 +21,7 @@ QLabel* makeLabel(QWidget* panel, const StripLabel& item)
 TExTrackBar* makeSlider(QWidget* panel, const StripSlider& item)
 {
     auto* slider = new TExTrackBar(QString::fromLatin1(item.name), 0, item.maximum, item.position, item.tickEvery,
-                                   item.labelEvery, 10, panel);
+                                   item.labelEvery, 1, panel);
     slider->setPageStep(item.clickStep);
     slider->setFont(windowFont());  // its own 11-pixel "MS Sans Serif", resolved once
     slider->setGeometry(item.bounds);
@@ -46,6 +46,8 @@ SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout)
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setGeometry(layout.panel);
     panel->setFocusPolicy(Qt::ClickFocus);
+    // Where commands park the focus: named, so that its announcement says where it is.
+    panel->setAccessibleName(QStringLiteral("Bande des curseurs"));
     QPalette colours = panel->palette();
     colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     colours.setColor(QPalette::WindowText, layout.text);

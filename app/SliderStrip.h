@@ -18,8 +18,8 @@ struct StripLabel {
     bool growsToText = false;
 };
 
-// A slider of the strip, from 0 to its maximum; the arrow keys step by 10 and
-// a click in the groove by the click step.
+// A slider of the strip, from 0 to its maximum; the arrow keys step by 1,
+// Page Up and Page Down and a click in the groove by the click step.
 struct StripSlider {
     const char* name;
     int maximum;
@@ -60,7 +60,7 @@ QString qualityText(int position);
 QString copiesText(int position);
 
 // The sliders are named by their titles for assistive technologies, which
-// read their positions as qualityText and copiesText.
+// read their positions as qualityText and copiesText. Tab reaches them.
 SliderStrip makeSliderStrip(QWidget* window, const SliderStripLayout& layout);
 
 // Makes the strip of a window, stores it in the window's Panel1,

@@ -22,7 +22,7 @@ TEST_PACKAGES=(
   cups cups-client printer-driver-cups-pdf
   libjpeg-turbo-progs qpdf poppler-utils mupdf-tools
   graphicsmagick netpbm fonts-urw-base35 valgrind locales
-  dbus-x11 at-spi2-core python3-pyatspi
+  dbus-x11 at-spi2-core python3-pyatspi openbox
   desktop-file-utils appstream python3-pil libtiff-tools gifsicle xdg-utils man-db
   libheif-examples webp libjxl-tools liblcms2-utils libgs-common
   clang img2pdf

@@ -3,6 +3,7 @@
 #include "widgets/AccessibleWidgets.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -16,6 +17,7 @@ TAsUrlLabel::TAsUrlLabel(const QString& name, const QString& text, const QString
     installWidgetAccessibility();
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setHighlighted(false);
 }
 
@@ -53,6 +55,19 @@ void TAsUrlLabel::leaveEvent(QEvent* event)
 {
     setHighlighted(false);
     QLabel::leaveEvent(event);
+}
+
+void TAsUrlLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!(event->modifiers() & ~Qt::KeypadModifier)
+        && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            activate();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void TAsUrlLabel::mousePressEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 
 // A link label: clicking it opens its address (web or mail) with the desktop's
 // handler. While the pointer is over it the text turns #FFD157 and underlined.
+// Tab reaches it; Space and Return open it as a click does.
 class TAsUrlLabel : public QLabel {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ signals:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

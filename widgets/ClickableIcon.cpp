@@ -3,8 +3,10 @@
 #include "widgets/AccessibleWidgets.h"
 #include "widgets/SvgDrawings.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 ClickableIcon::ClickableIcon(const QString& name, const QString& resource, const QString& hint,
                                QWidget* parent)
@@ -15,6 +17,7 @@ ClickableIcon::ClickableIcon(const QString& name, const QString& resource, const
     setFixedSize(32, 32);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     // The hint without its blanks names the command; icons without a hint
     // are named by their window.
     setAccessibleName(hint.trimmed());
@@ -31,6 +34,23 @@ void ClickableIcon::paintEvent(QPaintEvent*)
         pixmap_ = svgPixmap(resource_, size(), devicePixelRatioF());
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
+}
+
+void ClickableIcon::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier
+        || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    const QPointer<ClickableIcon> self(this);
+    click();
+    if (self && self->isVisible())
+        self->setFocus(Qt::OtherFocusReason);
 }
 
 void ClickableIcon::mousePressEvent(QMouseEvent* event)

@@ -8,6 +8,9 @@
 // A 32 x 32 command icon on a transparent background with the hand pointer.
 // Its hint names the command; tooltips stay off. Assistive technologies see a
 // push button named after the command, whose press action is the click.
+// Tab reaches it (a click does not give it the focus); Space and Return run
+// its command, after which the focus is back on it whatever the command did
+// with it.
 class ClickableIcon : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +31,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

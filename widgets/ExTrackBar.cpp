@@ -1,7 +1,7 @@
 #include "widgets/ExTrackBar.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QStyle>
@@ -55,6 +55,7 @@ TExTrackBar::TExTrackBar(const QString& name, int minimum, int maximum, int posi
     slider_->setTickInterval(tickEvery);
     slider_->setSingleStep(arrowStep);
     slider_->setPageStep(arrowStep);
+    slider_->setFocusPolicy(Qt::StrongFocus);
     slider_->installEventFilter(this);
     connect(slider_, &QSlider::valueChanged, this, &TExTrackBar::changed);
 }
@@ -134,7 +135,8 @@ void TExTrackBar::paintEvent(QPaintEvent*)
 
 bool TExTrackBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == slider_ && event->type() == QEvent::FocusIn)
+    if (watched == slider_ && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
         emit entered();
     return QWidget::eventFilter(watched, event);
 }

@@ -36,7 +36,8 @@ public:
 
 signals:
     void changed(int position);
-    // The slider took the keyboard focus.
+    // A click gave the slider the keyboard focus (Tab and Maj+Tab do not
+    // tell: the keyboard works the slider it reaches).
     void entered();
 
 protected:

@@ -106,7 +106,7 @@ void AccessibilityTest::exportWindowIcons()
     } icons[] = {
         {bis->Image20, "Convertir", keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))},
         {bis->Image18, "Enregistrer", keys(QKeySequence(Qt::CTRL | Qt::Key_S))},
-        {bis->Image8, "Effacer", {}},
+        {bis->Image8, "Effacer", keys(QKeySequence(Qt::Key_Delete))},
     };
     for (const auto& entry : icons) {
         QCOMPARE(accessibleNameOf(entry.icon), QString::fromUtf8(entry.name));

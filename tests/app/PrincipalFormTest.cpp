@@ -180,7 +180,7 @@ void PrincipalFormTest::sliderStrip()
              (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     QCOMPARE(f->LabelCOMPRESSION->text(), QStringLiteral("80 %"));
     QCOMPARE(f->LabelPRINT->text(), QStringLiteral("6"));
-    QCOMPARE(f->focusWidget(), f->Panel1);
+    QCOMPARE(f->focusWidget(), f->Image8);  // Ouvrir, for the keyboard
 }
 
 void PrincipalFormTest::sliderLabels_data()

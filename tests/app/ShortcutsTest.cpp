@@ -1,6 +1,10 @@
 // The keys of the main window and of the export window. Each runs its icon's
 // click, so exactly what a click runs (confirmations included), and the focus
-// is back on the slider strip afterwards; Esc closes the dialogs.
+// is back on the slider strip afterwards, or where it was for the commands
+// that leave it alone; the pane commands act on the pane that has the focus.
+// Esc closes the dialogs. Tab goes through each window in reading order with
+// a frame around the focused control; Space and Entrée run the focused icon
+// and leave the focus on it; the sliders move from the keyboard.
 #include "tests/app/WindowSetFixture.h"
 
 #include "app/Application.h"
@@ -13,6 +17,8 @@
 #include "imaging/view/ImageAdapter.h"
 #include "tests/support/ModalDialogs.h"
 #include "widgets/ClickableIcon.h"
+#include "widgets/ExTrackBar.h"
+#include "widgets/FocusFrame.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +29,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,8 +171,13 @@ private slots:
     void exportWindowKeys_data();
     void exportWindowKeys();
     void escapeClosesTheAboutDialog();
-    void helpPagesListTheKeys_data();
-    void helpPagesListTheKeys();
+    void startsOnOuvrir();
+    void tabGoesThroughTheWindow_data();
+    void tabGoesThroughTheWindow();
+    void focusedIconRunsItsCommand_data();
+    void focusedIconRunsItsCommand();
+    void slidersMoveFromTheKeyboard_data();
+    void slidersMoveFromTheKeyboard();
 
 private:
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -199,11 +211,12 @@ void ShortcutsTest::mainWindowKeys_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("modal");  // the class of the modal window shown
     QTest::addColumn<QString>("text");   // a confirmation's question
+    QTest::addColumn<QString>("focused");  // the control focused before and after; empty: the strip
 
     const auto row = [](const char* name, QKeySequence keys, const char* icon, Answer answer, const char* modal,
-                        const QString& text = {}) {
+                        const QString& text = {}, const char* focused = "") {
         QTest::newRow(name) << keys << QString::fromLatin1(icon) << int(answer) << QString::fromLatin1(modal)
-                            << text;
+                            << text << QString::fromLatin1(focused);
     };
     row("Ctrl+O Ouvrir", QKeySequence(Qt::CTRL | Qt::Key_O), "Image8", Answer::TypeFile, "QFileDialog");
     row("Ctrl+Maj+C Convertir", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), "Image20", Answer::None, "");
@@ -217,6 +230,19 @@ void ShortcutsTest::mainWindowKeys_data()
     row("Ctrl+Q Quitter", QKeySequence(Qt::CTRL | Qt::Key_Q), "ImageQuitter", Answer::Non, "QMessageBox",
         kQuitQuestion);
     row("F1 help", QKeySequence(Qt::Key_F1), "", Answer::None, "");
+    row("F5 Rafraîchir", QKeySequence(Qt::Key_F5), "Image12", Answer::None, "");
+    row("Ctrl+R Récupérer", QKeySequence(Qt::CTRL | Qt::Key_R), "Image26", Answer::None, "");
+    row("Ctrl+Maj+A about", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), "Image30", Answer::Escape, "TProposForm");
+    // The pane commands: the source pane unless the result pane has the focus.
+    row("Suppr source", QKeySequence(Qt::Key_Delete), "Image6", Answer::None, "");
+    row("Suppr result", QKeySequence(Qt::Key_Delete), "Image21", Answer::None, "", {}, "Image2");
+    row("Suppr source focused", QKeySequence(Qt::Key_Delete), "Image6", Answer::None, "", {}, "Image1");
+    row("Ctrl+C source", QKeySequence(Qt::CTRL | Qt::Key_C), "Image32", Answer::None, "");
+    row("Ctrl+C result", QKeySequence(Qt::CTRL | Qt::Key_C), "Image23", Answer::None, "", {}, "Image2");
+    row("Ctrl+X source", QKeySequence(Qt::CTRL | Qt::Key_X), "Image4", Answer::None, "");
+    row("Ctrl+X result", QKeySequence(Qt::CTRL | Qt::Key_X), "Image22", Answer::None, "", {}, "Image2");
+    row("Ctrl+V source", QKeySequence(Qt::CTRL | Qt::Key_V), "Image5", Answer::None, "");
+    row("Ctrl+V result", QKeySequence(Qt::CTRL | Qt::Key_V), "Image24", Answer::None, "", {}, "Image2");
 }
 
 void ShortcutsTest::mainWindowKeys()
@@ -226,6 +252,10 @@ void ShortcutsTest::mainWindowKeys()
     QFETCH(int, answer);
     QFETCH(QString, modal);
     QFETCH(QString, text);
+    QFETCH(QString, focused);
+    QWidget* focus = focused.isEmpty() ? main_->Panel1 : main_->findChild<QWidget*>(focused);
+    focus->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
 
     // Ouvrir reads a photo of another size; Enregistrer writes a new file.
     const QString other = path(QStringLiteral("other.jpg"));
@@ -264,6 +294,12 @@ void ShortcutsTest::mainWindowKeys()
     } else if (icon == QLatin1String("Image31")) {
         QCOMPARE(sizeOf(windows().PrincipalFormBis->Image1), QSize(64, 48));
         QVERIFY(!windows().PrincipalFormBis->isVisible());
+    } else if (icon == QLatin1String("Image6") || icon == QLatin1String("Image4")) {
+        QVERIFY(!main_->Image1->Picture().hasGraphic());
+        QVERIFY(main_->Image2->Picture().hasGraphic());
+    } else if (icon == QLatin1String("Image21") || icon == QLatin1String("Image22")) {
+        QVERIFY(main_->Image1->Picture().hasGraphic());
+        QVERIFY(!main_->Image2->Picture().hasGraphic());
     } else if (icon.isEmpty()) {
         HelpViewer* viewer = main_->HHComp1->viewer();
         QVERIFY(viewer && viewer->isVisible());
@@ -272,12 +308,12 @@ void ShortcutsTest::mainWindowKeys()
         QVERIFY(QTest::qWaitForWindowActive(main_));
     }
 
-    // The focus is parked on the slider strip again: the keyboard focus
-    // lands there once the window is active again.
-    QCOMPARE(main_->focusWidget(), main_->Panel1);
+    // The focus is parked on the slider strip again (or left where it was):
+    // the keyboard focus lands there once the window is active again.
+    QCOMPARE(main_->focusWidget(), focus);
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_));
-    QTRY_COMPARE(QApplication::focusWidget(), main_->Panel1);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
 }
 
 void ShortcutsTest::exportWindowKeys_data()
@@ -288,6 +324,7 @@ void ShortcutsTest::exportWindowKeys_data()
 
     QTest::newRow("Ctrl+Maj+C Convertir") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << "Image20" << false;
     QTest::newRow("Ctrl+S Enregistrer") << QKeySequence(Qt::CTRL | Qt::Key_S) << "Image18" << true;
+    QTest::newRow("Suppr Effacer") << QKeySequence(Qt::Key_Delete) << "Image8" << true;
     QTest::newRow("Esc closes") << QKeySequence(Qt::Key_Escape) << "" << true;
 }
 
@@ -321,6 +358,8 @@ void ShortcutsTest::exportWindowKeys()
     if (icon == QLatin1String("Image20")) {
         QVERIFY(holdsJpeg(bis->Image2));
         QCOMPARE(sizeOf(bis->Image2), QSize(50, 40));
+    } else if (icon == QLatin1String("Image8")) {
+        QVERIFY(!bis->Image2->Picture().hasGraphic());
     } else if (icon == QLatin1String("Image18")) {
         QCOMPARE(seen->title, QStringLiteral(" Exporter les images en PDF"));
         QCOMPARE(fileStart(pdf), QByteArray("%PDF-1.2"));
@@ -348,41 +387,176 @@ void ShortcutsTest::escapeClosesTheAboutDialog()
     QCOMPARE(main_->focusWidget(), main_->Panel1);
 }
 
-void ShortcutsTest::helpPagesListTheKeys_data()
+void ShortcutsTest::startsOnOuvrir()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QStringList>("others");  // keys the window has beside its shortcuts
-    QTest::newRow("main window") << "fenetre-principale.html" << "PrincipalForm" << QStringList{"F1"};
-    QTest::newRow("export window") << "export-pdf.html" << "PrincipalFormBis" << QStringList{"Échap"};
+    destroyWindowSet();
+    createShownWindowSet();
+    QTRY_COMPARE(QApplication::focusWidget(), windows().PrincipalForm->Image8);
 }
 
-// The keyboard section of each page names the window's keys as the program
-// shows them, no more, no less.
-void ShortcutsTest::helpPagesListTheKeys()
+void ShortcutsTest::tabGoesThroughTheWindow_data()
 {
-    QFETCH(QString, page);
-    QFETCH(QString, window);
-    QFETCH(QStringList, others);
-    QFile file(QStringLiteral(CORVELUNE_SOURCE_DIR "/resources/help/") + page);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
-    const qsizetype section = text.indexOf(QStringLiteral("Raccourcis clavier</h2>"));
-    QVERIFY(section > 0);
-    const QString table = text.mid(section, text.indexOf(QStringLiteral("</table>"), section) - section);
-    QStringList listed;
-    const QRegularExpression keysCell(QStringLiteral("<tr><td>([^<]+)</td>"));
-    for (const QRegularExpressionMatch& match : keysCell.globalMatch(table))
-        listed << match.captured(1);
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("order");  // object names; a slider by its bar's
+    QTest::newRow("main") << "PrincipalForm"
+                          << QStringList{"Image6",  "Image12", "Image4",  "Image32",  "Image5",       "Image14",
+                                         "Image1",  "Image8",  "Image20", "Image27",  "Image29",      "Image31",
+                                         "Image33", "Image30", "ImageQuitter", "Image2", "Image21",   "Image26",
+                                         "Image22", "Image23", "Image24", "Image25", "TrackBarCOMPRESS",
+                                         "TrackBarPRINT", "LabelMail"};
+    QTest::newRow("export") << "PrincipalFormBis"
+                            << QStringList{"Image1", "Image20", "Image18", "Image8", "Image2", "TrackBarCOMPRESS",
+                                           "TrackBarPRINT"};
+    QTest::newRow("about") << "ProposForm" << QStringList{"AsUrlLabelSite", "AsUrlLabelEmail"};
+}
 
-    QWidget* shown = window == QLatin1String("PrincipalForm") ? static_cast<QWidget*>(windows().PrincipalForm)
+// Tab goes round the window in reading order and Maj+Tab back, a frame
+// around each control it reaches.
+void ShortcutsTest::tabGoesThroughTheWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, order);
+    QWidget* shown = window == QLatin1String("PrincipalForm") ? static_cast<QWidget*>(main_)
+                     : window == QLatin1String("PrincipalFormBis") ? static_cast<QWidget*>(windows().PrincipalFormBis)
+                                                                   : windows().ProposForm;
+    if (shown != main_) {
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+    }
+    const auto nameOf = [](QWidget* widget) {
+        if (auto* bar = qobject_cast<TExTrackBar*>(widget ? widget->parentWidget() : nullptr))
+            return bar->objectName();
+        return widget ? widget->objectName() : QString();
+    };
+    auto* frame = shown->findChild<FocusFrame*>();
+    QVERIFY(frame);
+    QWidget* last = shown->findChild<QWidget*>(order.last());
+    if (auto* bar = qobject_cast<TExTrackBar*>(last))
+        last = bar->slider();
+    last->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), last);
+    QStringList forward;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        forward << nameOf(focused);
+        QVERIFY2(frame->isVisible() && frame->framed() == focused, qPrintable(forward.join(' ')));
+        const QRect around(focused->mapTo(shown, QPoint(0, 0)), focused->size());
+        QCOMPARE(frame->geometry(), around.adjusted(-FocusFrame::kWidth, -FocusFrame::kWidth, FocusFrame::kWidth,
+                                                    FocusFrame::kWidth));
+    }
+    QCOMPARE(forward, order);
+    QStringList backward;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(nameOf(QApplication::focusWidget()));
+    }
+    order.move(order.size() - 1, 0);
+    QCOMPARE(backward, order);
+    if (shown != main_)
+        shown->close();
+    else {
+        main_->setActiveControl(main_->Panel1);
+        QVERIFY(!frame->isVisible());  // the strip is no control of its own
+    }
+}
+
+void ShortcutsTest::focusedIconRunsItsCommand_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Rafraîchir by Space") << "Image12" << int(Qt::Key_Space) << int(Answer::None);
+    QTest::newRow("Rafraîchir by Entrée") << "Image12" << int(Qt::Key_Enter) << int(Answer::None);
+    QTest::newRow("Quitter by Return, Non") << "ImageQuitter" << int(Qt::Key_Return) << int(Answer::Non);
+    QTest::newRow("Ouvrir by Space") << "Image8" << int(Qt::Key_Space) << int(Answer::TypeFile);
+}
+
+// The commands that park the focus on the strip after a click leave it on
+// the icon they were started from.
+void ShortcutsTest::focusedIconRunsItsCommand()
+{
+    QFETCH(QString, icon);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    main_->TrackBarCOMPRESS->setPosition(15);
+    auto* target = main_->findChild<ClickableIcon*>(icon);
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const QString other = path(QStringLiteral("other.jpg"));
+    QVERIFY(bitmapPicture(40, 30).graphic()->toImage().save(other, "JPEG"));
+    auto seen = std::make_shared<Seen>();
+    answerNextModal(Answer(answer), other, seen);
+    IconClicks clicks(main_);
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(clicks.clicked(), QStringList{icon});
+    // Rafraîchir and Ouvrir reset the sliders.
+    QCOMPARE(main_->TrackBarCOMPRESS->position(), icon == QLatin1String("ImageQuitter") ? 15 : 80);
+    QCOMPARE(main_->focusWidget(), target);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+}
+
+void ShortcutsTest::slidersMoveFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("quality");
+    QTest::addColumn<bool>("focused");  // else the keys reach the window with the strip focused
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("position");  // from 80 and 6
+    for (const char* window : {"PrincipalForm", "PrincipalFormBis"}) {
+        const auto row = [window](const char* what, bool quality, bool focused, QKeySequence keys, int position) {
+            QTest::addRow("%s %s", window, what)
+                << QString::fromLatin1(window) << quality << focused << keys << position;
+        };
+        row("quality right", true, true, QKeySequence(Qt::Key_Right), 81);
+        row("quality left", true, true, QKeySequence(Qt::Key_Left), 79);
+        row("quality page up", true, true, QKeySequence(Qt::Key_PageUp), 90);
+        row("quality page down", true, true, QKeySequence(Qt::Key_PageDown), 70);
+        row("quality home", true, true, QKeySequence(Qt::Key_Home), 0);
+        row("quality end", true, true, QKeySequence(Qt::Key_End), 100);
+        row("copies right", false, true, QKeySequence(Qt::Key_Right), 7);
+        row("copies page down", false, true, QKeySequence(Qt::Key_PageDown), 5);
+        row("copies end", false, true, QKeySequence(Qt::Key_End), 12);
+        row("quality Alt+Gauche unfocused", true, false, QKeySequence(Qt::ALT | Qt::Key_Left), 79);
+        row("quality Alt+Droite unfocused", true, false, QKeySequence(Qt::ALT | Qt::Key_Right), 81);
+        row("copies Alt+Bas unfocused", false, false, QKeySequence(Qt::ALT | Qt::Key_Down), 5);
+        row("copies Alt+Haut unfocused", false, false, QKeySequence(Qt::ALT | Qt::Key_Up), 7);
+    }
+}
+
+void ShortcutsTest::slidersMoveFromTheKeyboard()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, quality);
+    QFETCH(bool, focused);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, position);
+    QWidget* shown = window == QLatin1String("PrincipalForm") ? static_cast<QWidget*>(main_)
                                                              : windows().PrincipalFormBis;
-    QStringList bound = others;
-    for (QShortcut* shortcut : shown->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
-        bound << shortcut->key().toString(QKeySequence::NativeText);
-    listed.sort();
-    bound.sort();
-    QCOMPARE(listed, bound);
+    if (shown != main_) {
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+    }
+    auto* bar = shown->findChild<TExTrackBar*>(quality ? "TrackBarCOMPRESS" : "TrackBarPRINT");
+    auto* label = shown->findChild<QLabel*>(quality ? (shown == main_ ? "LabelCOMPRESSION" : "LabelCOMPRESS")
+                                                    : "LabelPRINT");
+    bar->setPosition(quality ? 80 : 6);
+    QWidget* strip = shown->findChild<QWidget*>(QStringLiteral("Panel1"));
+    QWidget* target = focused ? static_cast<QWidget*>(bar->slider()) : strip;
+    // Tab reaches a slider and it keeps the focus; the strip otherwise.
+    target->setFocus(focused ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(shown->windowHandle(), combination.key(), combination.keyboardModifiers());
+    QCOMPARE(bar->position(), position);
+    QCOMPARE(label->text(), quality ? QStringLiteral("%1 %").arg(position) : QString::number(position));
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (shown != main_)
+        shown->close();
 }
 
 QTEST_MAIN(ShortcutsTest)

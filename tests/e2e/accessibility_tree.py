@@ -2,6 +2,8 @@
 # as a screen-reader user would: every command icon of the main window is a
 # push button with its French name, the panes and sliders carry their names and
 # values, and the buttons' press actions run the commands.
+import re
+import subprocess
 import sys
 import time
 
@@ -13,39 +15,88 @@ PICTURE = sys.argv[1]  # "W x H pixels" of the picture on the clipboard
 
 # Every icon of the main window, with the keys of its command.
 ICONS = {
-    "Effacer l'image source": "",
-    "Rafraîchir": "",
-    "Couper l'image source": "",
-    "Copier l'image source": "",
-    "Coller l'image source": "",
+    "Effacer l'image source": "Suppr",
+    "Rafraîchir": "F5",
+    "Couper l'image source": "Ctrl+X",
+    "Copier l'image source": "Ctrl+C",
+    "Coller l'image source": "Ctrl+V",
     "Imprimer l'image source": "Ctrl+Maj+P",
     "Ouvrir": "Ctrl+O",
     "Convertir": "Ctrl+Maj+C",
     "Enregistrer": "Ctrl+S",
     "Informer": "Ctrl+I",
     "Multiplier": "Ctrl+E",
-    "Aide": "",
-    "À propos": "",
+    "Aide": "F1",
+    "À propos": "Ctrl+Maj+A",
     "Quitter": "Ctrl+Q",
-    "Effacer l'image résultat": "",
-    "Récupérer": "",
-    "Couper l'image résultat": "",
-    "Copier l'image résultat": "",
-    "Coller l'image résultat": "",
+    "Effacer l'image résultat": "Suppr",
+    "Récupérer": "Ctrl+R",
+    "Couper l'image résultat": "Ctrl+X",
+    "Copier l'image résultat": "Ctrl+C",
+    "Coller l'image résultat": "Ctrl+V",
     "Imprimer l'image résultat": "Ctrl+P",
 }
+
+# What Tab reaches, in order, from Ouvrir where the focus starts: a whole round.
+TAB_ROUND = ["Convertir", "Enregistrer", "Informer", "Multiplier", "Aide", "À propos", "Quitter",
+             "Image résultat", "Effacer l'image résultat", "Récupérer", "Couper l'image résultat",
+             "Copier l'image résultat", "Coller l'image résultat", "Imprimer l'image résultat",
+             "Compression", "Impression", "contact@corvelune.example",
+             "Effacer l'image source", "Rafraîchir", "Couper l'image source", "Copier l'image source",
+             "Coller l'image source", "Imprimer l'image source", "Image source", "Ouvrir"]
 
 failures = []
 
 # What the program tells assistive technologies as its objects change, as
 # (event, object name). Listening is also what makes the program send them.
 told = []
+focused = []
 DESCRIPTION_CHANGED = "object:property-change:accessible-description"
+FOCUSED = "object:state-changed:focused"
+
+
+def heard(event):
+    if event.type == FOCUSED:
+        if event.detail1 == 1:
+            focused.append(event.source.name)
+    else:
+        told.append((event.type, event.source.name))
 
 
 def listen():
-    pyatspi.Registry.registerEventListener(lambda event: told.append((event.type, event.source.name)),
-                                           DESCRIPTION_CHANGED)
+    pyatspi.Registry.registerEventListener(heard, DESCRIPTION_CHANGED, FOCUSED)
+
+
+def press_keys(*names):
+    # XTEST key presses into the program's window that has the keyboard.
+    subprocess.run(["xdotool", "key", "--delay", "120"] + list(names), check=True, timeout=30)
+
+
+def focus_window(title):
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title), "windowfocus", "--sync"],
+                   check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+
+
+def check_window(window, what):
+    # Everything a person can act on takes the focus; no two objects share a
+    # name and a role while meaning different things (a link means its address).
+    meanings = {}
+    for node in descendants(window):
+        role = node.getRole()
+        acts = role in (pyatspi.ROLE_SLIDER, pyatspi.ROLE_LINK, pyatspi.ROLE_PUSH_BUTTON)
+        try:
+            acts = acts or node.queryAction().nActions > 0
+        except NotImplementedError:
+            pass
+        if acts:
+            check(node.getState().contains(pyatspi.STATE_FOCUSABLE),
+                  "%s: %s %r cannot take the focus" % (what, node.getRoleName(), node.name))
+        if node.name and role != pyatspi.ROLE_LABEL:
+            meaning = node.description if role == pyatspi.ROLE_LINK else id(node)
+            key = (role, node.name)
+            if key in meanings and meanings[key] != meaning:
+                check(False, "%s: two %s named %r" % (what, node.getRoleName(), node.name))
+            meanings.setdefault(key, meaning)
 
 
 def check(condition, message):
@@ -177,6 +228,15 @@ for attempt in range(20):
 del told[:]
 compression.queryValue().currentValue = 80
 check(description_becomes(compression, "80 %"), "compression put back: %r" % fresh(compression).description)
+check_window(frame, "main window")
+
+# A round of Tab from Ouvrir: each object that takes the focus says so.
+focus_window(MAIN_WINDOW)
+wait_for("the window's own focus", lambda: False, 1.0)  # its focus on Ouvrir told first
+del focused[:]
+press_keys(*["Tab"] * len(TAB_ROUND))
+wait_for("focus round", lambda: len(focused) >= len(TAB_ROUND), 10.0)
+check(focused == TAB_ROUND, "focus events of a Tab round: %r" % focused)
 
 # Coller, then Convertir, pressed through AT-SPI: each pane says what it holds.
 press(buttons["Coller l'image source"])
@@ -200,6 +260,39 @@ check(description_becomes(impression, "6 copies"), "impression after Rafraîchir
 check(fresh(compression).queryValue().currentValue == 80, "compression value after Rafraîchir")
 check(fresh(impression).queryValue().currentValue == 6, "impression value after Rafraîchir")
 check("80 %" in labels() and "6" in labels(), "value labels after Rafraîchir: %r" % labels())
+
+# The about dialog: its two links take the focus; Esc closes it.
+press(buttons["À propos"])
+about = wait_for("about", lambda: top_window(" A propos"), 10.0)
+if check(about is not None, "À propos showed no dialog"):
+    check_window(about, "about")
+    links = [node.name for node in descendants(about, pyatspi.ROLE_LINK)]
+    check(sorted(links) == ["auteur@corvelune.example", "www.corvelune.example"], "about links %r" % links)
+    focus_window(" A propos")
+    press_keys("Escape")
+    wait_for("about closed", lambda: top_window(" A propos") is None, 10.0)
+
+# The help: a document of links, each pressed as a click; Fermer closes it.
+press(buttons["Aide"])
+help_window = wait_for("help", lambda: top_window("Aide de Corvelune"), 10.0)
+if check(help_window is not None, "Aide showed no help window"):
+    check_window(help_window, "help")
+    documents = descendants(help_window, pyatspi.ROLE_DOCUMENT_FRAME)
+    if check(len(documents) == 1, "help documents %r" % [d.getRoleName() for d in descendants(help_window)]):
+        page = documents[0]
+        links = [child for child in page if child is not None and child.getRole() == pyatspi.ROLE_LINK]
+        check(len(links) > 10, "the index page has %d links" % len(links))
+        target = [link for link in links if link.description == "informations.html"]
+        if check(target, "no link to informations.html in %r" % [l.description for l in links]):
+            action = target[0].queryAction()
+            check(action.getName(0) == "Press", "a help link's action is %r" % action.getName(0))
+            before = page.description
+            action.doAction(0)
+            check(wait_for("page followed", lambda: fresh(page).description != before, 10.0),
+                  "pressing a help link left the page at %r" % before)
+    fermer = named(help_window, pyatspi.ROLE_PUSH_BUTTON, "Fermer")
+    if check(fermer is not None, "no Fermer button in the help"):
+        fermer.queryAction().doAction(0)
 
 # Quitter asks first, as a click does; its "Oui" button ends the program.
 press(buttons["Quitter"])

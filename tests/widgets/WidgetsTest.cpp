@@ -132,7 +132,11 @@ void WidgetsTest::trackBarSignals()
     QCOMPARE(bar->position(), 30);
     bar->setPosition(30);
     QCOMPARE(changes.count(), 1);
-    bar->slider()->setFocus();
+    // Only a click tells: the keyboard works the slider Tab reaches.
+    bar->slider()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(entries.count(), 0);
+    elsewhere->setFocus();
+    bar->slider()->setFocus(Qt::MouseFocusReason);
     QCOMPARE(entries.count(), 1);
 }
 
