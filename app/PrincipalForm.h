@@ -130,6 +130,9 @@ private:
     void showPasted(TImageAdapter* pane);
     void pasteInto(TImageAdapter* pane);
     PictureLoading* pictureLoading_ = nullptr;
+    // The sliders' positions when the current reading started.
+    int compressAtReading_ = 0;
+    int printAtReading_ = 0;
 
     void buildPanes();
     void buildIcons();

@@ -9,6 +9,7 @@
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/FileReading.h"
+#include "widgets/ClickableIcon.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Rendering.h"
 #include "imaging/decoding/PixelsNotDecoded.h"
@@ -72,6 +73,8 @@ void TPrincipalForm::Image8Click()
 void TPrincipalForm::openPictureFile(const QString& fileName)
 {
     const std::string path = pathOf(fileName);
+    compressAtReading_ = TrackBarCOMPRESS->position();
+    printAtReading_ = TrackBarPRINT->position();
     try {
         pictureLoading_->startFile(path, [this, fileName]() { runCommand([this, fileName]() { showOpened(fileName); }); });
     } catch (...) {
@@ -96,7 +99,16 @@ void TPrincipalForm::showOpened(const QString& fileName)
     }
     // Busy until the pane shows the picture: its first drawing shrinks it.
     Image1->repaint();
-    Image12Click();
+    // The sliders come back to their defaults, unless they were moved while
+    // the picture was read; a reading started from the focused icon leaves
+    // the focus on it.
+    QWidget* focused = focusWidget();
+    if (TrackBarCOMPRESS->position() == compressAtReading_ && TrackBarPRINT->position() == printAtReading_)
+        Image12Click();
+    else
+        setActiveControl(Panel1);
+    if (focused == Image8)
+        setActiveControl(Image8);
 }
 
 void TPrincipalForm::cancelReading()

@@ -153,7 +153,7 @@ private slots:
         HelpViewer help(&main);
         const QStringList escape{"Échap"};
         const QJsonObject windows{
-            {main.objectName(), windowFacts(main, kMovingKeys)},
+            {main.objectName(), windowFacts(main, kMovingKeys + escape)},
             {exportWindow.objectName(), windowFacts(exportWindow, kMovingKeys + escape)},
             {information.objectName(), windowFacts(information, escape)},
             {about.objectName(), windowFacts(about, escape + QStringList{"Tab", "Maj+Tab", "Entrée"})},

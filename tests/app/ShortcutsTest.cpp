@@ -491,6 +491,7 @@ void ShortcutsTest::focusedIconRunsItsCommand()
     IconClicks clicks(main_);
     QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(clicks.clicked(), QStringList{icon});
+    QVERIFY(waitForReading(main_));
     // Rafraîchir and Ouvrir reset the sliders.
     QCOMPARE(main_->TrackBarCOMPRESS->position(), icon == QLatin1String("ImageQuitter") ? 15 : 80);
     QCOMPARE(main_->focusWidget(), target);
