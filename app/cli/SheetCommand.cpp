@@ -18,7 +18,7 @@ int runSheetCommand(const CliRequest& request)
     if (moment)
         page.fixTime(*moment);
     if (!request.title.empty())
-        page.PReport1.SetTitle(request.title);
+        page.PReport1.SetTitle(textStringOfUtf8(request.title));
 
     // Read on several threads, each into its own place; the files that fail
     // leave theirs empty and are left out of the sheets.
@@ -31,8 +31,11 @@ int runSheetCommand(const CliRequest& request)
         if (picture.jpeg)
             placed.push_back(&picture);
 
+    if (placed.empty())
+        return failed;  // a sheet of nothing is no sheet: an old file stays
+
     const std::size_t perPage = std::size_t(page.slotCount());
-    const int pageCount = static_cast<int>(std::max<std::size_t>(1, (placed.size() + perPage - 1) / perPage));
+    const int pageCount = static_cast<int>((placed.size() + perPage - 1) / perPage);
     try {
         page.write(request.output, pageCount, [&](int number) {
             for (int slot = 1; slot <= page.slotCount(); ++slot) {

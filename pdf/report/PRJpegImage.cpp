@@ -79,21 +79,11 @@ void TPRJpegImage::setPicture(const ::Picture* picture)
     Picture().assign(picture);
 }
 
-int TPRJpegImage::uprightWidth() const
-{
-    return orientation_ >= 5 && orientation_ <= 8 ? Picture().height() : Picture().width();
-}
-
-int TPRJpegImage::uprightHeight() const
-{
-    return orientation_ >= 5 && orientation_ <= 8 ? Picture().width() : Picture().height();
-}
-
 Rect TPRJpegImage::clientRect() const
 {
     if (!Picture().hasGraphic())
         return {0, 0, Width(), Height()};
-    const PictureFit fit = fitPicture(uprightWidth(), uprightHeight(), Width(), Height());
+    const PictureFit fit = fitPicture(Picture().width(), Picture().height(), Width(), Height());
     return {fit.dx, fit.dy, fit.dx + fit.width, fit.dy + fit.height};
 }
 
@@ -104,7 +94,7 @@ void TPRJpegImage::Print(TPRCanvas* canvas, const Rect& rect)
     const std::string name = registerImage(*canvas->PdfCanvas->GetDoc(), "Pdf-Jpeg", false);
     const int pageHeightPixels = pageHeight();
     if (Stretch()) {
-        const PictureFit fit = fitPicture(uprightWidth(), uprightHeight(), Width(), Height());
+        const PictureFit fit = fitPicture(Picture().width(), Picture().height(), Width(), Height());
         const PdfPoint at = pdfLowerLeft(rect.left + fit.dx, rect.top + fit.dy, fit.height, pageHeightPixels);
         canvas->PdfCanvas->DrawXObjectOriented(name, at.x, at.y, fit.width, fit.height, orientation_);
     } else {

@@ -56,7 +56,8 @@ public:
 
     void setPicture(const ::Picture* picture) override;
     // The Exif orientation the picture's stored pixels are shown in (1 to 8):
-    // the item fits the upright picture and the page turns the image.
+    // the item fits the picture as shown (its size is the upright one) and
+    // the page turns the image.
     int orientation() const { return orientation_; }
     void setOrientation(int value) { orientation_ = value; }
     // Where the picture lies in the item: the fitted rectangle, or the whole
@@ -66,9 +67,5 @@ public:
     void Print(TPRCanvas* canvas, const Rect& rect) override;
 
 private:
-    // The picture's size as shown: its sides swapped by a quarter turn.
-    int uprightWidth() const;
-    int uprightHeight() const;
-
     int orientation_ = 1;
 };
