@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A CUPS scheduler with a PDF queue as the default printer, for the printing
 # test (root only).
-#   cups.sh start   starts cupsd, adds the cups-pdf queue "PDF" as default and
-#                   prints CUPS_PDF_OUT=<folder where the PDFs land>
+#   cups.sh start   starts cupsd, adds the cups-pdf queue "PDF" (A4) as default
+#                   and the cups-pdf queue "Letter", whose default paper is
+#                   Letter, and prints CUPS_PDF_OUT=<folder where the PDFs land>
 #   cups.sh stop    puts back what `start` changed (the cups-pdf settings, the
 #                   queue and the default printer) and stops the cupsd that
 #                   `start` started, waiting for it
@@ -61,6 +62,8 @@ start() {
   lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p' >"$state_dir/default" || true
   lpstat -p PDF >/dev/null 2>&1 || touch "$state_dir/added-queue"
   lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E
+  lpstat -p Letter >/dev/null 2>&1 || touch "$state_dir/added-letter"
+  lpadmin -p Letter -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -o PageSize=Letter -E
   lpadmin -d PDF
   echo "CUPS_PDF_OUT=$out_dir"
 }
@@ -69,6 +72,7 @@ restore() {
   [[ -d $state_dir ]] || return 0
   if scheduler_running; then
     [[ -f $state_dir/added-queue ]] && lpadmin -x PDF 2>/dev/null || true
+    [[ -f $state_dir/added-letter ]] && lpadmin -x Letter 2>/dev/null || true
     local previous
     previous=$(cat "$state_dir/default" 2>/dev/null || true)
     [[ -n "$previous" ]] && lpadmin -d "$previous" 2>/dev/null || true

@@ -72,33 +72,11 @@ struct Run {
     double length() const { return to - from; }
 };
 
-// The stretches across (or down) the page where some pixel is nearer the
-// colour than white.
 std::vector<Run> colouredRuns(const QImage& page, QColor colour, Qt::Orientation direction)
 {
-    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
-    const int extent = direction == Qt::Horizontal ? rgb.width() : rgb.height();
-    std::vector<bool> coloured(std::size_t(extent), false);
-    const auto distance = [](QRgb a, QColor b) {
-        return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue());
-    };
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            if (distance(line[x], colour) < distance(line[x], Qt::white))
-                coloured[std::size_t(direction == Qt::Horizontal ? x : y)] = true;
-    }
     std::vector<Run> runs;
-    const double pointsPerPixel = 72.0 / kDpi;
-    for (int i = 0; i < extent; ++i) {
-        if (!coloured[std::size_t(i)])
-            continue;
-        int end = i;
-        while (end < extent && coloured[std::size_t(end)])
-            ++end;
-        runs.push_back({i * pointsPerPixel, end * pointsPerPixel});
-        i = end;
-    }
+    for (const StretchMm& stretch : colouredStretchesMm(page, kDpi, colour, direction))
+        runs.push_back({stretch.from / kMmPerPoint, stretch.to / kMmPerPoint});
     return runs;
 }
 
