@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -67,10 +68,19 @@ int main(int argc, char** argv)
     std::vector<std::string> img2pdf{"img2pdf"};
     img2pdf.insert(img2pdf.end(), files.begin(), files.end());
     img2pdf.insert(img2pdf.end(), {"-o", out("img2pdf.pdf")});
-    // The export page's grid: 3 x 4 tiles of 217 with the gaps between them.
-    std::vector<std::string> montage{"montage"};
-    montage.insert(montage.end(), files.begin(), files.end());
-    montage.insert(montage.end(), {"-tile", "3x4", "-geometry", "217x217+9+11", "-quality", "80", out("montage.pdf")});
+    // The export page's grid: 3 x 4 tiles of 217 with the gaps between them,
+    // one page of twelve photos a run (within the memory and disk that
+    // Debian's ImageMagick policy grants, which also refuses to write PDF:
+    // the pages are JPEG files, that a PDF would only wrap).
+    std::string pages;
+    for (std::size_t first = 0; first < files.size(); first += 12) {
+        pages += "montage";
+        for (std::size_t i = first; i < std::min(files.size(), first + 12); ++i)
+            pages += " " + files[i];
+        pages += " -tile 3x4 -geometry 217x217+9+11 -quality 80 " + out("montage") + std::to_string(first / 12)
+               + ".jpg || exit 1; ";
+    }
+    const std::vector<std::string> montage{"sh", "-c", pages};
 
     const Figure a = best(ours);
     const Figure b = best(img2pdf);
@@ -79,7 +89,7 @@ int main(int argc, char** argv)
     std::printf("48 photos of 12 MP (%.0f MB of JPEG files)\n", double(QFileInfo(QString::fromStdString(files[0])).size()) * kPhotos / 1e6);
     std::printf("%-26s %8s %12s %10s\n", "", "time (s)", "peak (MB)", "rasters");
     for (const auto& [name, figure] : {std::pair{"corvelune-cli planche", a}, std::pair{"img2pdf (one a page)", b},
-                                       std::pair{"montage -tile 3x4", c}})
+                                       std::pair{"montage, 4 pages of 3x4", c}})
         std::printf("%-26s %8.2f %12.1f %10.2f\n", name, figure.seconds, figure.peakKb / 1024.0, figure.peakKb / raster);
     std::printf("planche / img2pdf: time %.2f, memory %.2f\n", a.seconds / b.seconds, double(a.peakKb) / double(b.peakKb));
     std::printf("planche / montage: time %.3f, memory %.3f\n", a.seconds / c.seconds, double(a.peakKb) / double(c.peakKb));
