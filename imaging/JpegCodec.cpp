@@ -62,11 +62,20 @@ bool guarded(ErrorManager& err, Step step, void* context)
     return true;
 }
 
+} // namespace
+
+std::string jpegErrorMessage(int code)
+{
+    return "Erreur JPEG #" + std::to_string(code);
+}
+
+namespace {
+
 [[noreturn]] void raiseJpegError(int code)
 {
     if (code == JERR_OUT_OF_MEMORY)
-        throw EOutOfMemory("Mémoire insuffisante pour traiter l'image JPEG");
-    throw EJPEG("Erreur JPEG #" + std::to_string(code));
+        throw EOutOfMemory(kJpegOutOfMemoryMessage);
+    throw EJPEG(jpegErrorMessage(code));
 }
 
 int orientationFromMarkers(j_decompress_ptr cinfo)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The JPEG codec over libjpeg. Every libjpeg call of the program is behind
@@ -24,6 +25,12 @@ struct JpegHeader {
 
 // The message of a JPEG file that holds no picture: no bytes, or no frame.
 inline constexpr const char* kBadJpegMessage = "Image JPEG incorrecte.";
+
+// libjpeg out of memory while it decodes.
+inline constexpr const char* kJpegOutOfMemoryMessage = "Mémoire insuffisante pour traiter l'image JPEG";
+
+// "Erreur JPEG #<code>", the code being libjpeg's message code.
+std::string jpegErrorMessage(int code);
 
 // Reads the header of a JPEG file held in memory; a datastream without a frame
 // raises EJPEG with kBadJpegMessage.

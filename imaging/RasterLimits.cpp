@@ -47,10 +47,15 @@ std::int64_t rasterBytes(std::int64_t width, std::int64_t height, QImage::Format
     return (width * bits + 31) / 32 * 4 * height;
 }
 
+std::string rasterTooLargeMessage(std::int64_t width, std::int64_t height)
+{
+    return "Mémoire insuffisante pour une image de " + std::to_string(width) + " x " + std::to_string(height)
+           + " pixels";
+}
+
 [[noreturn]] void throwRasterTooLarge(std::int64_t width, std::int64_t height)
 {
-    throw EOutOfMemory("Mémoire insuffisante pour une image de " + std::to_string(width) + " x "
-                       + std::to_string(height) + " pixels");
+    throw EOutOfMemory(rasterTooLargeMessage(width, height));
 }
 
 void setRasterDeclarationHook(RasterDeclarationHook hook)

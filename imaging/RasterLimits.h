@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <string>
 
 // The memory that the rasters of one picture may take at once, in bytes: a
 // bigger picture fails with a message instead of exhausting memory. Every
@@ -36,6 +37,8 @@ void checkRasterFormat(std::int64_t width, std::int64_t height, QImage::Format f
 // Fails with EOutOfMemory when a picture has more pixels than a caller's own
 // limit (a negative limit is none).
 void checkPixelCount(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
+// "Mémoire insuffisante pour une image de W x H pixels".
+std::string rasterTooLargeMessage(std::int64_t width, std::int64_t height);
 // Fails with EOutOfMemory when the allocation of a raster failed (null image).
 void checkRasterAllocated(const QImage& image, int width, int height);
 // The same failure, for a picture that a decoder could not hold in memory.

@@ -65,7 +65,6 @@ private:
 
 constexpr std::size_t kExtensionRoom = 16;
 constexpr std::size_t kFormatNameRoom = 32;
-constexpr std::size_t kMessageRoom = 256;
 constexpr std::int64_t kMaxSide = std::int64_t(1) << 24;
 constexpr std::int64_t kMaxSharedBytes = std::int64_t(16) << 30;
 
@@ -170,7 +169,8 @@ DecodeMessage encodeFailure(const DecodeFailure& failure)
 {
     Writer w(MessageType::Failed);
     w.put(static_cast<std::uint32_t>(failure.kind));
-    w.putText(failure.message, kMessageRoom);
+    w.put(failure.text);
+    w.put(failure.jpegCode);
     w.put(failure.width);
     w.put(failure.height);
     return w.message();
@@ -262,7 +262,7 @@ std::optional<DecodedPicture> parseDecoded(const DecodeMessage& message)
         if (p.codedBytes == 0 || p.jpeg.width <= 0 || p.jpeg.height <= 0 || p.jpeg.width > 65535
             || p.jpeg.height > 65535 || (p.jpeg.components != 1 && p.jpeg.components != 3 && p.jpeg.components != 4))
             return std::nullopt;
-    } else if (!p.hasRaster || p.codedBytes != 0) {
+    } else if (!p.hasRaster || (p.codedBytes != 0 && p.kind != DecodedKind::Raster)) {
         return std::nullopt;
     }
     if (!p.hasRaster) {
@@ -297,13 +297,11 @@ std::optional<DecodeFailure> parseFailure(const DecodeMessage& message)
     if (kind < 1 || kind > 5)
         return std::nullopt;
     failure.kind = static_cast<FailureKind>(kind);
-    const auto text = r.getText(kMessageRoom);
-    if (!text || !validUtf8(*text))
-        return std::nullopt;
-    failure.message = *text;
+    failure.text = r.get<std::uint32_t>();
+    failure.jpegCode = r.get<std::int64_t>();
     failure.width = r.get<std::int64_t>();
     failure.height = r.get<std::int64_t>();
-    if (failure.width < 0 || failure.height < 0 || failure.width > INT32_MAX || failure.height > INT32_MAX)
+    if (failure.jpegCode < 0 || failure.width < 0 || failure.height < 0 || failure.width > INT32_MAX || failure.height > INT32_MAX)
         return std::nullopt;
     return failure;
 }

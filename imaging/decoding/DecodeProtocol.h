@@ -57,7 +57,8 @@ struct JpegFacts {
 
 // A decoded picture. The memfd holds, in this order: the raster rows
 // (height x bytesPerLine, none when the picture has no raster), the colour
-// table (colourCount 32-bit entries) and the coded JPEG bytes (codedBytes).
+// table (colourCount 32-bit entries) and the coded bytes (codedBytes): those
+// of a JPEG picture, or the file bytes a GIF keeps.
 struct DecodedPicture {
     DecodedKind kind = DecodedKind::Raster;
     std::string formatName;  // the RasterGraphic's kind name, at most 31 bytes
@@ -71,6 +72,8 @@ struct DecodedPicture {
     JpegFacts jpeg;
 };
 
+// The kind of error the program raises for a failure (FailureTexts.h says
+// in which words).
 enum class FailureKind : std::uint32_t {
     BadPicture = 1,
     BadJpeg = 2,
@@ -79,9 +82,12 @@ enum class FailureKind : std::uint32_t {
     PixelsNotDecoded = 5,  // a JPEG file read, its pixels did not decode
 };
 
+// Numbers only: which of the program's texts (from 1; 0 for none), or the
+// numbers of a text that has some.
 struct DecodeFailure {
     FailureKind kind = FailureKind::BadPicture;
-    std::string message;  // UTF-8, at most 255 bytes
+    std::uint32_t text = 0;
+    std::int64_t jpegCode = 0;  // libjpeg's message code
     std::int64_t width = 0;  // of a picture too large
     std::int64_t height = 0;
 };

@@ -8,7 +8,7 @@
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
 #include "imaging/ReaderErrors.h"
-#include "imaging/decoding/PixelsNotDecoded.h"
+#include "imaging/decoding/FailureTexts.h"
 #include "imaging/decoding/SharedPicture.h"
 #include "imaging/readers/PictureReaders.h"
 #include "imaging/readers/ReaderModules.h"
@@ -208,7 +208,7 @@ void DecodeTicket::checkClock()
         return;
     const bool late = std::chrono::steady_clock::now() - startedAt_ > budget_.time;
     if (late || anonymousMemory(worker_->pid) > budget_.memoryBytes)
-        throw EOutOfMemory("Image trop coûteuse à ouvrir (" + pictureKindName(extension_) + ").");
+        throw EOutOfMemory(tooCostlyMessage(extension_));
 }
 
 void DecodeTicket::handleMessage(const DecodeMessage& message, int fd)
@@ -245,26 +245,9 @@ void DecodeTicket::handleMessage(const DecodeMessage& message, int fd)
         const std::optional<DecodeFailure> failure = parseFailure(message);
         if (!failure || !worker_->ready || fd >= 0)
             throwNonsense();
-        std::exception_ptr error;
-        const std::string& text = failure->message;
-        switch (failure->kind) {
-        case FailureKind::BadJpeg:
-            error = std::make_exception_ptr(EJPEG(text.empty() ? kBadPictureMessage : text));
-            break;
-        case FailureKind::PixelsNotDecoded:
-            error = std::make_exception_ptr(PixelsNotDecoded(text.empty() ? kBadPictureMessage : text));
-            break;
-        case FailureKind::TooLarge:
-            error = std::make_exception_ptr(
-                EOutOfMemory(text.empty() ? "Image trop coûteuse à ouvrir (" + pictureKindName(extension_) + ")." : text));
-            break;
-        case FailureKind::BadPicture:
-        case FailureKind::CannotRead:
-            if (text.empty())
-                throwNonsense();
-            error = std::make_exception_ptr(EInvalidGraphic(text));
-            break;
-        }
+        std::exception_ptr error = failureError(*failure, extension_);
+        if (!error)
+            throwNonsense();
         fail(error, false);
         return;
     }
@@ -423,6 +406,13 @@ std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::st
         if (!sendDecodeMessage(worker->socket, encodeRequest(request), file.descriptor()))
             worker.reset();
     }
+    return std::unique_ptr<DecodeTicket>(new DecodeTicket(*this, std::move(worker), extension, mode));
+}
+
+std::unique_ptr<DecodeTicket> DecoderPool::adopt(int socket, const std::string& extension, DecodeMode mode)
+{
+    auto worker = std::make_unique<DecodedWorker>();
+    worker->socket = socket;
     return std::unique_ptr<DecodeTicket>(new DecodeTicket(*this, std::move(worker), extension, mode));
 }
 

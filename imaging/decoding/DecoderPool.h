@@ -95,6 +95,10 @@ public:
     // confined by its filter and limits alone).
     void setNamespaceWarning(std::function<void()> warn);
 
+    // A ticket over a worker already connected to socket, with no process
+    // of its own: for the fuzzing of what the program accepts from a worker.
+    std::unique_ptr<DecodeTicket> adopt(int socket, const std::string& extension, DecodeMode mode);
+
     // The processes of the idle workers (for tests).
     std::vector<pid_t> idleProcesses();
 

@@ -35,7 +35,7 @@ bool addRules(scmp_filter_ctx filter)
     for (int call : kAllowed)
         if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) != 0)
             return false;
-    const pid_t self = ::getpid();
+    const auto self = scmp_datum_t(::getpid());
     return
         // Threads, never a new process.
         seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,

@@ -9,6 +9,7 @@
 #include "imaging/decoding/DecodeBudget.h"
 #include "imaging/decoding/DecodeProtocol.h"
 #include "imaging/decoding/DecoderSandbox.h"
+#include "imaging/decoding/FailureTexts.h"
 #include "imaging/decoding/PixelsNotDecoded.h"
 #include "imaging/decoding/SharedPicture.h"
 #include "imaging/readers/HeifPicture.h"
@@ -186,11 +187,8 @@ bool sendGraphic(int socket, Graphic& graphic)
     return sent;
 }
 
-void sendFailure(int socket, FailureKind kind, const std::string& message)
+void sendFailure(int socket, const DecodeFailure& failure)
 {
-    DecodeFailure failure;
-    failure.kind = kind;
-    failure.message = message.size() < 256 ? message : message.substr(0, 0);
     sendDecodeMessage(socket, encodeFailure(failure));
 }
 
@@ -206,23 +204,13 @@ void serve(int socket, const DecodeRequest& request, int fd)
         const RasterLimitScope limit(request.rasterByteLimit);
         std::unique_ptr<Graphic> graphic = readRequested(request, file.bytes());
         if (!sendGraphic(socket, *graphic))
-            sendFailure(socket, FailureKind::BadPicture, "");
-    } catch (const PixelsNotDecoded& error) {
-        sendFailure(socket, FailureKind::PixelsNotDecoded, error.message());
-    } catch (const EJPEG& error) {
-        sendFailure(socket, FailureKind::BadJpeg, error.message());
-    } catch (const EInvalidGraphic& error) {
-        sendFailure(socket, FailureKind::BadPicture, error.message());
-    } catch (const EOutOfMemory& error) {
-        sendFailure(socket, FailureKind::TooLarge, error.message());
-    } catch (const EFOpenError&) {
-        sendFailure(socket, FailureKind::CannotRead, "");
+            sendFailure(socket, DecodeFailure{});
     } catch (const Exception& error) {
-        sendFailure(socket, FailureKind::BadPicture, error.message());
+        sendFailure(socket, failureOf(error));
     } catch (const std::bad_alloc&) {
-        sendFailure(socket, FailureKind::TooLarge, "");
+        sendFailure(socket, tooCostlyFailure());
     } catch (...) {
-        sendFailure(socket, FailureKind::BadPicture, "");
+        sendFailure(socket, DecodeFailure{});
     }
 }
 
@@ -261,7 +249,7 @@ void runDecoderWorker(int socket)
         if (!request || fd < 0) {
             if (fd >= 0)
                 ::close(fd);
-            sendFailure(socket, FailureKind::BadPicture, "");
+            sendFailure(socket, DecodeFailure{});
             continue;
         }
         serve(socket, *request, fd);

@@ -22,10 +22,15 @@
 
 namespace {
 
-// The errno of a refused call, as the message the program shows.
-[[noreturn]] void reportCall(const char* call, int result)
+// A worker's words never reach the program: a refused call comes back as a
+// picture errno pixels wide and 7 high, a permitted one as a failure.
+std::unique_ptr<Graphic> reportCall(int result)
 {
-    throw EInvalidGraphic(std::string(call) + (result < 0 ? " refusé : " + std::string(strerrordesc_np(errno)) : " permis"));
+    if (result >= 0)
+        throw EInvalidGraphic("Image PNG incorrecte");
+    QImage image(errno, 7, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return std::make_unique<Bitmap>(image);
 }
 
 std::unique_ptr<Graphic> misbehave(const QByteArray& bytes)
@@ -38,8 +43,8 @@ std::unique_ptr<Graphic> misbehave(const QByteArray& bytes)
     if (order == "slow")
         declareRaster(6000, 4000);
     if (order == "loop" || order == "slow")
-        for (volatile unsigned long i = 0;; i += 1) {
-        }
+        for (;;)
+            asm volatile("");
     if (order == "allocate") {
         std::vector<char*> blocks;
         for (;;) {
@@ -50,22 +55,22 @@ std::unique_ptr<Graphic> misbehave(const QByteArray& bytes)
         }
     }
     if (order == "open")
-        reportCall("open", ::open("/etc/hostname", O_RDONLY));
+        return reportCall(::open("/etc/hostname", O_RDONLY));
     if (order == "create")
-        reportCall("creat", ::open("/tmp/corvelune-fault-created", O_WRONLY | O_CREAT, 0600));
+        return reportCall(::open("/tmp/corvelune-fault-created", O_WRONLY | O_CREAT, 0600));
     if (order == "connect") {
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
         if (s < 0)
-            reportCall("socket", s);
+            return reportCall(s);
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(80);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        reportCall("connect", ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
+        return reportCall(::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
     }
     if (order == "exec") {
         char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
-        reportCall("execve", ::execve("/bin/true", argv, nullptr));
+        return reportCall(::execve("/bin/true", argv, nullptr));
     }
     if (order == "nonsense") {
         // Says it decoded, with a raster far bigger than the memory it hands over.
@@ -86,6 +91,15 @@ std::unique_ptr<Graphic> misbehave(const QByteArray& bytes)
         DecodeMessage message;
         message.fill(0x5a);
         sendDecodeMessage(3, message);
+        for (;;)
+            ::pause();
+    }
+    if (order == "words")
+        throw EInvalidGraphic("Votre compte est bloqué : appelez le 01 23 45 67 89");
+    if (order == "lie") {
+        DecodeFailure failure;
+        failure.text = 100000;
+        sendDecodeMessage(3, encodeFailure(failure));
         for (;;)
             ::pause();
     }

@@ -1,6 +1,8 @@
 #include "common/Errors.h"
 #include "imaging/FileReading.h"
 #include "imaging/decoding/DecoderPool.h"
+#include "imaging/decoding/PictureDecoding.h"
+#include "imaging/readers/PictureReaders.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +54,8 @@ Outcome decodeFault(DecoderPool& pool, const TempFolder& folder, const std::stri
     try {
         // The worker is known once the request went out.
         outcome.worker = ticket->workerProcess();
-        ticket->take();
-        outcome.message = "(décodée)";
+        const std::unique_ptr<Graphic> graphic = ticket->take();
+        outcome.message = "décodée " + std::to_string(graphic->width()) + " x " + std::to_string(graphic->height());
     } catch (const Exception& error) {
         outcome.message = error.message();
     }
@@ -86,13 +88,17 @@ TEST(WorkerFaults, eachFaultEndsWithAFrenchMessageAndNoWorkerLeft)
         {"exit", "Image fault incorrecte."},
         {"nonsense", "Image fault incorrecte."},
         {"garbage", "Image fault incorrecte."},
+        // Words of a worker's own, or a text the program does not have.
+        {"words", "Image fault incorrecte."},
+        {"lie", "Image fault incorrecte."},
         {"loop", "Image trop coûteuse à ouvrir (fault)."},
         {"allocate", "Image trop coûteuse à ouvrir (fault)."},
-        // The sandbox refuses, the decoder sees the refusal.
-        {"open", "open refusé : Operation not permitted"},
-        {"create", "creat refusé : Operation not permitted"},
-        {"connect", "socket refusé : Operation not permitted"},
-        {"exec", "execve refusé : Operation not permitted"},
+        // The sandbox refuses, the decoder sees the refusal: a picture EPERM
+        // pixels wide and 7 high.
+        {"open", "décodée 1 x 7"},
+        {"create", "décodée 1 x 7"},
+        {"connect", "décodée 1 x 7"},
+        {"exec", "décodée 1 x 7"},
     };
     TempFolder folder;
     DecoderPool pool(FAULTY_DECODER);
@@ -102,12 +108,54 @@ TEST(WorkerFaults, eachFaultEndsWithAFrenchMessageAndNoWorkerLeft)
         EXPECT_EQ(outcome.message, c.message);
         // Within the floor budget (and the sanitizers' slower one), plus the kill.
         EXPECT_LT(outcome.took.count(), budgetForPixels(0).time.count() + 1000);
-        const bool failedInWorker = std::string(c.message).find("refusé") == std::string::npos;
+        const bool failedInWorker = std::string(c.message).rfind("décodée", 0) != 0;
         if (failedInWorker)
             EXPECT_TRUE(processGone(outcome.worker)) << "worker " << outcome.worker << " left behind";
         expectStillAnswering(pool, folder);
     }
     EXPECT_FALSE(std::ifstream("/tmp/corvelune-fault-created").good());
+}
+
+// A worker says why it failed by codes: every refusal of every reader comes
+// back in the words the reader used in this process.
+TEST(WorkerFaults, aReadersRefusalKeepsItsWordsThroughTheWorker)
+{
+    // A bitmap header declaring 60000 x 60000 pixels: too large for memory.
+    std::string huge("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+    for (std::uint32_t v : {60000u, 60000u, 0x180001u, 0u, 0u, 0u, 0u, 0u, 0u})
+        huge.append(reinterpret_cast<const char*>(&v), 4);
+    const struct {
+        const char* extension;  // empty: every extension read by a worker
+        std::string bytes;
+    } cases[] = {
+        {"", "rien d'une image\n"},
+        {"jpg", std::string("\xff\xd8\xff\xc0\0\x02\xff\xd9", 8)},  // a frame header cut short
+        {"bmp", huge},
+    };
+    TempFolder folder;
+    int compared = 0;
+    for (const auto& c : cases)
+        for (const std::string& extension : pictureReaderExtensions()) {
+            if (readInProcess(extension) || (*c.extension && extension != c.extension))
+                continue;
+            SCOPED_TRACE(extension + " " + std::to_string(c.bytes.size()));
+            const std::string path = written(folder, "x." + extension, c.bytes);
+            std::string here, there;
+            try {
+                readPictureBytes(QByteArray::fromStdString(c.bytes), extension);
+            } catch (const Exception& error) {
+                here = error.message();
+            }
+            try {
+                decodePictureFile(path);
+            } catch (const Exception& error) {
+                there = error.message();
+            }
+            EXPECT_FALSE(here.empty());
+            EXPECT_EQ(there, here);
+            ++compared;
+        }
+    EXPECT_GT(compared, 30);
 }
 
 TEST(WorkerFaults, cancelKillsTheWorkerAtOnce)
