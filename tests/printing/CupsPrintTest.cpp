@@ -132,9 +132,15 @@ void CupsPrintTest::letterQueueGetsLetterPages()
 {
     if (QPrinterInfo::printerInfo("Letter").isNull())
         QSKIP("skipped: no queue Letter (scripts/cups.sh start adds it)");
+    const bool hadPrinter = qEnvironmentVariableIsSet("PRINTER");
     const QByteArray previous = qgetenv("PRINTER");
     qputenv("PRINTER", "Letter");
-    const auto restore = qScopeGuard([&] { qputenv("PRINTER", previous); });
+    const auto restore = qScopeGuard([&] {
+        if (hadPrinter)
+            qputenv("PRINTER", previous);
+        else
+            qunsetenv("PRINTER");
+    });
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("Letter"));
     constexpr int dpi = 150;
     constexpr double widthMm = 215.9;
