@@ -129,6 +129,8 @@ private slots:
     void fourteenFilesOfFiveKindsOnTwoPages();
     void papersAndGridsByTheSameRule_data();
     void papersAndGridsByTheSameRule();
+    void everyExifOrientationShownUpright_data();
+    void everyExifOrientationShownUpright();
     void unreadableFilesAreToldAndLeftOut();
 
 private:
@@ -342,6 +344,56 @@ void SheetCommandTest::papersAndGridsByTheSameRule()
     QCOMPARE(int(lastDown.size()), 1);
     QVERIFY(std::abs(lastAcross.front().from - leftGap) <= kTolerancePoints
             && std::abs(lastDown.front().from - topGap) <= kTolerancePoints);
+}
+
+void SheetCommandTest::everyExifOrientationShownUpright_data()
+{
+    // How the camera stored the upright picture for each tag: the tag says
+    // how to turn the stored pixels back.
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QTransform>("stored");
+    QTest::newRow("1") << 1 << QTransform();
+    QTest::newRow("2 mirrored") << 2 << QTransform::fromScale(-1, 1);
+    QTest::newRow("3 half turn") << 3 << QTransform().rotate(180);
+    QTest::newRow("4 flipped") << 4 << QTransform::fromScale(1, -1);
+    QTest::newRow("5 transposed") << 5 << QTransform(0, 1, 1, 0, 0, 0);
+    QTest::newRow("6 quarter turn") << 6 << QTransform().rotate(-90);
+    QTest::newRow("7 transversed") << 7 << QTransform(0, -1, -1, 0, 0, 0);
+    QTest::newRow("8 quarter turn back") << 8 << QTransform().rotate(90);
+}
+
+// Its own bytes in the file, shown upright: the four quarters in their places.
+void SheetCommandTest::everyExifOrientationShownUpright()
+{
+    QFETCH(int, orientation);
+    QFETCH(QTransform, stored);
+    const QColor red(220, 30, 30), green(20, 170, 40), blue(30, 40, 210), yellow(230, 210, 20);
+    QImage upright = solid({240, 160}, red);
+    QPainter painter(&upright);
+    painter.fillRect(120, 0, 120, 80, green);
+    painter.fillRect(0, 80, 120, 80, blue);
+    painter.fillRect(120, 80, 120, 80, yellow);
+    painter.end();
+    make("turned-plain.jpg", upright.transformed(stored));
+    const QByteArray file = withSegment(readFile(path("turned-plain.jpg")), fixtures::exifSegment(orientation, false));
+    writeFile(path("turned.jpg"), file);
+
+    QCOMPARE(runCli({"planche", "turned.jpg", "-o", "turned.pdf"}, folder_.path()).exitCode, 0);
+    const std::vector<std::string> streams = extractedJpegs(path("turned.pdf").toStdString());
+    QCOMPARE(int(streams.size()), 1);
+    QVERIFY(streams.front() == file.toStdString());
+    const QImage page = renderFirstPage(path("turned.pdf"), kDpi);
+    const QRectF box = fittedInSlot(kPanel + kLefts[0], kPanel + kTops[0], kSlot, {240, 160});
+    const std::vector<QColor> colours = {red, green, blue, yellow, Qt::white};
+    const auto at = [&](double fx, double fy) {
+        return nearestAt(page, {box.left() + fx * box.width(), box.top() + fy * box.height()}, colours);
+    };
+    QCOMPARE(at(0.25, 0.25), red);
+    QCOMPARE(at(0.75, 0.25), green);
+    QCOMPARE(at(0.25, 0.75), blue);
+    QCOMPARE(at(0.75, 0.75), yellow);
+    QCOMPARE(at(0.5, -0.05), QColor(Qt::white));
+    QCOMPARE(at(0.5, 1.05), QColor(Qt::white));
 }
 
 void SheetCommandTest::unreadableFilesAreToldAndLeftOut()
