@@ -193,7 +193,7 @@ std::string helpText(int cores)
            "      d'export, sur autant de pages qu'il en faut. Un fichier JPEG dont les\n"
            "      couleurs n'ont pas à être converties est repris tel quel, sans perte ;\n"
            "      les autres images sont enregistrées en JPEG à la QUALITÉ donnée. Une\n"
-           "      image illisible est signalée et sa case reste vide.\n"
+           "      image illisible est signalée et laissée de côté.\n"
            "  print [-n COPIES | --source] FICHIER [--pdf SORTIE.pdf]\n"
            "  print --planche [--grille CxL] FICHIER... [--pdf SORTIE.pdf]\n"
            "      Imprime COPIES copies de l'image convertie (3 colonnes, 4 lignes), l'image\n"
