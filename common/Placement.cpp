@@ -2,6 +2,7 @@
 
 #include "common/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -140,4 +141,25 @@ std::vector<GridCell> gridCells(int width, int height, int colCount, int rowCoun
 PdfPoint pdfLowerLeft(int left, int top, int height, int pageHeight)
 {
     return {left, pageHeight - top - height};
+}
+
+SlotGrid squareSlotGrid(int width, int height, int columns, int rows, const SlotFrame& frame)
+{
+    SlotGrid grid;
+    if (columns < 1 || rows < 1)
+        return grid;
+    const int innerWidth = width - frame.left - frame.right;
+    const int innerHeight = height - frame.top - frame.bottom;
+    const int across = (innerWidth - (columns - 1) * frame.columnGap) / columns;
+    const int down = (innerHeight - (rows - 1) * frame.rowGap) / rows;
+    grid.side = std::max(0, std::min(across, down));
+    const int blockWidth = columns * grid.side + (columns - 1) * frame.columnGap;
+    const int blockHeight = rows * grid.side + (rows - 1) * frame.rowGap;
+    const int left = frame.left + (innerWidth - blockWidth) / 2;
+    const int top = frame.top + (innerHeight - blockHeight) / 2;
+    for (int c = 0; c < columns; ++c)
+        grid.lefts.push_back(left + c * (grid.side + frame.columnGap));
+    for (int r = 0; r < rows; ++r)
+        grid.tops.push_back(top + r * (grid.side + frame.rowGap));
+    return grid;
 }

@@ -64,3 +64,24 @@ struct PdfPoint {
     bool operator==(const PdfPoint&) const = default;
 };
 PdfPoint pdfLowerLeft(int left, int top, int height, int pageHeight);
+
+// A grid of square slots of one side in an area: the space kept free inside
+// the area's edges and between the slots.
+struct SlotFrame {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int columnGap = 0;
+    int rowGap = 0;
+};
+struct SlotGrid {
+    int side = 0;
+    std::vector<int> lefts;  // one per column, from the area's left edge
+    std::vector<int> tops;   // one per row, from its top edge
+};
+
+// The largest whole side at which columns x rows slots fit in a width x height
+// area less the frame, the block of slots centred in what the frame leaves
+// (offsets truncated); a side of 0 when they do not fit.
+SlotGrid squareSlotGrid(int width, int height, int columns, int rows, const SlotFrame& frame);

@@ -146,6 +146,9 @@ struct HeaderReader {
     JpegHeader header;
     int tableCount;
     std::uint16_t tables[NUM_QUANT_TBLS][DCTSIZE2];
+    bool readIcc = false;
+    JOCTET* icc = nullptr;  // malloc'd by libjpeg, freed by the caller
+    unsigned int iccSize = 0;
 };
 
 void readHeaderStep(void* context)
@@ -154,7 +157,11 @@ void readHeaderStep(void* context)
     jpeg_create_decompress(&r.cinfo);
     jpeg_mem_src(&r.cinfo, r.data, static_cast<unsigned long>(r.size));
     jpeg_save_markers(&r.cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (r.readIcc)
+        jpeg_save_markers(&r.cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&r.cinfo, TRUE);
+    if (r.readIcc)
+        jpeg_read_icc_profile(&r.cinfo, &r.icc, &r.iccSize);
     r.header.width = static_cast<int>(r.cinfo.image_width);
     r.header.height = static_cast<int>(r.cinfo.image_height);
     r.header.grayscale = r.cinfo.jpeg_color_space == JCS_GRAYSCALE;
@@ -470,6 +477,20 @@ JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size)
     r.size = size;
     runHeaderReader(r);
     return r.header;
+}
+
+QByteArray readJpegIccProfile(const std::uint8_t* data, std::size_t size)
+{
+    HeaderReader r;
+    r.data = data;
+    r.size = size;
+    r.readIcc = true;
+    struct Freed {
+        HeaderReader& r;
+        ~Freed() { std::free(r.icc); }
+    } freed{r};
+    runHeaderReader(r);
+    return QByteArray(reinterpret_cast<const char*>(r.icc), r.icc ? qsizetype(r.iccSize) : 0);
 }
 
 std::vector<std::array<std::uint16_t, 64>> readJpegQuantTables(const std::uint8_t* data, std::size_t size)

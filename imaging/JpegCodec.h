@@ -36,6 +36,10 @@ std::string jpegErrorMessage(int code);
 // raises EJPEG with kBadJpegMessage.
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size);
 
+// The ICC profile of a JPEG file (APP2, possibly over several markers), empty
+// when it has none; read from the markers, without decoding the pixels.
+QByteArray readJpegIccProfile(const std::uint8_t* data, std::size_t size);
+
 struct JpegDecodeOptions {
     bool grayscale = false;   // ask for gray output
     bool eightBit = false;    // quantise colours (8-bit pixel format)

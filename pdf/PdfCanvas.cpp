@@ -158,6 +158,36 @@ void TPdfCanvas::DrawXObject(const std::string& name, float x, float y, float wi
     EmitRestoreState();
 }
 
+void TPdfCanvas::DrawXObjectOriented(const std::string& name, float x, float y, float width, float height,
+                                     int orientation)
+{
+    if (orientation < 2 || orientation > 8) {
+        DrawXObject(name, x, y, width, height);
+        return;
+    }
+    auto& xobject = static_cast<TPdfStream&>(putXObjectResource(name, "DrawXObject --XObject not found: "));
+    const float w = width;
+    const float h = height;
+    // The image's unit square (u right, v up the stored picture) onto the
+    // upright box, one matrix per orientation.
+    const float m[9][6] = {
+        {},
+        {},
+        {-w, 0, 0, h, x + w, y},
+        {-w, 0, 0, -h, x + w, y + h},
+        {w, 0, 0, -h, x, y + h},
+        {0, -h, -w, 0, x + w, y + h},
+        {0, -h, w, 0, x, y + h},
+        {0, h, w, 0, x, y},
+        {0, h, -w, 0, x + w, y},
+    };
+    const float* c = m[orientation];
+    EmitSaveState();
+    EmitConcat(c[0], c[1], c[2], c[3], c[4], c[5]);
+    EmitXObject(xobject.Attributes().LookupName("Name")->Value());
+    EmitRestoreState();
+}
+
 void TPdfCanvas::DrawXObjectEx(const std::string& name, float x, float y, float width, float height, float clipX,
                                float clipY, float clipWidth, float clipHeight)
 {

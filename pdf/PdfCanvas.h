@@ -52,6 +52,10 @@ public:
     void SelectPage(TPdfDictionary* page);
     void SelectFont(const std::string& name, float size);
     void DrawXObject(const std::string& name, float x, float y, float width, float height);
+    // The image drawn upright in the box for an Exif orientation (1 to 8; 1,
+    // or any other value, draws it as DrawXObject does): the page's
+    // transformation turns and mirrors it, its pixels stay as stored.
+    void DrawXObjectOriented(const std::string& name, float x, float y, float width, float height, int orientation);
     void DrawXObjectEx(const std::string& name, float x, float y, float width, float height, float clipX,
                        float clipY, float clipWidth, float clipHeight);
 

@@ -25,6 +25,10 @@ std::string formatName(std::string_view value);
 
 // The literal string form "(...)" with the eight escapes of the syntax.
 std::string formatText(std::string_view value);
+// The bytes of a PDF text string (a title, an author) for UTF-8 text: the
+// text itself when it is all ASCII, else UTF-16BE after the byte-order mark
+// FE FF. Malformed sequences become U+FFFD.
+std::string textStringOfUtf8(std::string_view utf8);
 
 // A local date and time, broken down.
 struct PdfDateTime {

@@ -13,6 +13,8 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <cups/cups.h>
 #include <dlfcn.h>
 
@@ -81,7 +83,12 @@ void printOnPrinter(TReport& report, QPrinter& printer)
                             static_cast<long double>(printable.left()) * 10.0L,
                             static_cast<long double>(printable.top()) * 10.0L);
     try {
-        report.printOn(canvas);
+        for (int page = 0; page < report.pageCount(); ++page) {
+            report.preparePage(page);
+            if (page > 0 && !printer.newPage())
+                cannotPrintOn(printer);
+            report.printOn(canvas);
+        }
     } catch (...) {
         printer.abort();
         painter.end();
@@ -91,11 +98,28 @@ void printOnPrinter(TReport& report, QPrinter& printer)
         cannotPrintOn(printer);
 }
 
+Paper printerPaper(const QPrinterInfo& info)
+{
+    const QPageSize size = info.defaultPageSize();
+    if (!size.isValid())
+        return kPaperA4;
+    const QSizeF millimetres = size.size(QPageSize::Millimeter);
+    const Paper paper{static_cast<int>(std::lround(millimetres.width() * 10)),
+                      static_cast<int>(std::lround(millimetres.height() * 10))};
+    // A page given landscape is the same paper.
+    return paper.width <= paper.length ? paper : Paper{paper.length, paper.width};
+}
+
 void printOnDefaultPrinter(TReport& report)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         throw EPrinter("Aucune imprimante par défaut n'est installée.");
+    if (!report.paperChosen) {
+        const Paper paper = printerPaper(info);
+        if (paper != report.paper())
+            report.layOutOn(paper);
+    }
     QPrinter printer(info, QPrinter::HighResolution);
     printOnPrinter(report, printer);
 }

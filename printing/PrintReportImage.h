@@ -3,7 +3,8 @@
 #include "printing/PrintImageAdapter.h"
 #include "printing/Report.h"
 
-// The single-image report: one large slot placed directly on an A4 page.
+// The single-image report: one large slot placed directly on an A4 page, or
+// on another paper at the same distances from its edges.
 class TPrintReportImage : public TReport {
 public:
     explicit TPrintReportImage(int pixelsPerInch = screenPixelsPerInch());
@@ -11,4 +12,7 @@ public:
 
     ReportBand& ReportBand1;
     TPrintImageAdapter PrintImage1;
+
+protected:
+    void placeControls() override;
 };

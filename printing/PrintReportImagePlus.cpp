@@ -1,15 +1,7 @@
 #include "printing/PrintReportImagePlus.h"
 
+#include "printing/PrintGrid.h"
 #include "printing/ReportTitle.h"
-
-namespace {
-
-// The grid's stored positions on the band, in units of 0.1 mm.
-constexpr long double kSlotSide = 574.146L;
-constexpr long double kColumnLefts[3] = {52.917L, 661.458L, 1270.0L};
-constexpr long double kRowTops[4] = {127.0L, 762.0L, 1397.0L, 2032.0L};
-
-}  // namespace
 
 TPrintReportImagePlus::TPrintReportImagePlus(int pixelsPerInch)
     : TReport(pixelsPerInch),
@@ -21,10 +13,18 @@ TPrintReportImagePlus::TPrintReportImagePlus(int pixelsPerInch)
         auto slot = std::make_unique<TPrintImageAdapter>(*this);
         slot->setCenter(true);
         slot->setStretch(true);
-        slot->setSize({.Height = kSlotSide, .Left = kColumnLefts[i % 3], .Top = kRowTops[i / 3], .Width = kSlotSide});
         ReportBand1.controls.push_back(slot.get());
         slots_[i] = std::move(slot);
     }
+    placeControls();
+}
+
+void TPrintReportImagePlus::placeControls()
+{
+    // On A4: sides of 574.146, lefts 52.917, 661.458, 1270, tops 127, 762, 1397, 2032.
+    const std::vector<PrintableSize> places = printGridSlots(paper(), 3, 4);
+    for (int i = 0; i < kSlotCount; ++i)
+        slots_[i]->setSize(places[std::size_t(i)]);
 }
 
 TPrintReportImagePlus::~TPrintReportImagePlus() = default;

@@ -7,7 +7,7 @@
 #include <memory>
 
 // The N-up report: twelve square slots in 3 columns and 4 rows on the detail
-// band of an A4 page, numbered row by row.
+// band of an A4 page (or of another paper, printGridSlots), numbered row by row.
 class TPrintReportImagePlus : public TReport {
 public:
     static constexpr int kSlotCount = 12;
@@ -24,6 +24,9 @@ public:
     // Slots 1 to count get a copy of the picture (slot 1 from the source,
     // the others from slot 1); the slots after them are emptied.
     void fillSlots(const Picture& source, int count);
+
+protected:
+    void placeControls() override;
 
 private:
     std::array<std::unique_ptr<TPrintImageAdapter>, kSlotCount> slots_;

@@ -22,6 +22,14 @@ TReport::TReport(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch > 0 ? pixelsP
 
 TReport::~TReport() = default;
 
+void TReport::layOutOn(const Paper& paper)
+{
+    paper_ = paper;
+    page.values[3] = paper.width;
+    page.values[1] = paper.length;
+    placeControls();
+}
+
 ReportBand& TReport::addBand(ReportBandType type, long double width, long double height)
 {
     auto band = std::make_unique<ReportBand>();

@@ -3,6 +3,13 @@
 #include "printing/PrinterCanvas.h"
 #include "printing/Report.h"
 
+#include <cmath>
+
+long double storedUnits(int pixels)
+{
+    return std::round(static_cast<long double>(pixels) * 254 * 1000 / 96) / 1000;
+}
+
 TReportPrintable::TReportPrintable(TReport& report) : report_(report) {}
 
 void TReportPrintable::setSize(const PrintableSize& size)

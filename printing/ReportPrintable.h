@@ -21,6 +21,10 @@ struct FrameSides {
     bool drawRight = false;
 };
 
+// A length in units of a control placed in pixels of a 96-ppi layout, to the
+// three decimals the reports' stored places have (20 pixels are 52.917).
+long double storedUnits(int pixels);
+
 // A control of a report that prints itself on the report's printer canvas.
 class TReportPrintable {
 public:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A CUPS scheduler of our own with a PDF queue as its default printer, for
-# the printing tests (root only). It has its own configuration, spool and
+# A CUPS scheduler of our own with a PDF queue (A4) as its default printer
+# and a second one whose default paper is Letter, for the printing tests
+# (root only). It has its own configuration, spool and
 # socket in a fresh folder, so the machine's scheduler, and any other one
 # started here, is neither used nor changed.
 #   cups.sh start      starts it and prints, for the caller to export,
@@ -81,6 +82,7 @@ CONF
     exit 1
   fi
   lpadmin -p PDF -v "cups-pdf:/$name" -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E
+  lpadmin -p Letter -v "cups-pdf:/$name" -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -o PageSize=Letter -E
   lpadmin -d PDF
   echo "CUPS_SERVER=$CUPS_SERVER"
   echo "CUPS_PDF_OUT=$dir/pdf"

@@ -27,6 +27,7 @@ int run(const CliRequest& request)
     switch (request.command) {
     case CliCommand::Jpeg: return runJpegCommand(request) == 0 ? 0 : 1;
     case CliCommand::Pdf: return runPdfCommand(request) == 0 ? 0 : 1;
+    case CliCommand::Sheet: return runSheetCommand(request) == 0 ? 0 : 1;
     case CliCommand::Print: return runPrintCommand(request) == 0 ? 0 : 1;
     case CliCommand::Info: return runInfoCommand(request) == 0 ? 0 : 1;
     case CliCommand::Help: break;

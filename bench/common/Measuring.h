@@ -15,6 +15,13 @@ long long realTimeNanoseconds();
 // `output` names a file; returns its wall time in seconds, or a negative
 // number when it failed.
 double runTimed(const std::vector<std::string>& command, const std::string& output = {});
+// The same, with the largest resident size the program or any process it
+// waited for reached (wait4's maximum; kilobytes); seconds negative when it failed.
+struct ChildMeasure {
+    double seconds = -1;
+    long peakKb = 0;
+};
+ChildMeasure runMeasured(const std::vector<std::string>& command);
 // Runs a program and returns what it printed, or nothing when it failed.
 std::string runCaptured(const std::vector<std::string>& command);
 // A shell command line, timed.

@@ -1,6 +1,7 @@
 #include "pdf/images/PdfJpegImage.h"
 
 #include "common/Errors.h"
+#include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
 
 std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(Graphic* graphic)
@@ -24,8 +25,17 @@ std::unique_ptr<TPdfImage> TPdfJpegImage::MakeImage(Graphic* graphic)
     attributes.Put("ColorSpace", std::make_unique<TPdfName>(data.components == 1   ? "DeviceGray"
                                                             : data.components == 4 ? "DeviceCMYK"
                                                                                    : "DeviceRGB"));
-    attributes.Put("Width", std::make_unique<TPdfNumber>(jpeg->width()));
-    attributes.Put("Height", std::make_unique<TPdfNumber>(jpeg->height()));
+    // The frame's own size: a picture shown turned by its Exif orientation
+    // reports the upright one.
+    int width = jpeg->width();
+    int height = jpeg->height();
+    if (!bytes.empty()) {
+        const JpegHeader header = readJpegHeader(bytes.data(), bytes.size());
+        width = header.width;
+        height = header.height;
+    }
+    attributes.Put("Width", std::make_unique<TPdfNumber>(width));
+    attributes.Put("Height", std::make_unique<TPdfNumber>(height));
     attributes.Put("BitsPerComponent", std::make_unique<TPdfNumber>(8));
     if (data.components == 4 && data.invertedCmyk)
         attributes.Put("Decode",

@@ -96,7 +96,7 @@ void TPRJpegImage::Print(TPRCanvas* canvas, const Rect& rect)
     if (Stretch()) {
         const PictureFit fit = fitPicture(Picture().width(), Picture().height(), Width(), Height());
         const PdfPoint at = pdfLowerLeft(rect.left + fit.dx, rect.top + fit.dy, fit.height, pageHeightPixels);
-        canvas->PdfCanvas->DrawXObject(name, at.x, at.y, fit.width, fit.height);
+        canvas->PdfCanvas->DrawXObjectOriented(name, at.x, at.y, fit.width, fit.height, orientation_);
     } else {
         drawClipped(canvas, name, rect, pageHeightPixels);
     }

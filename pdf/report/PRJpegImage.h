@@ -55,9 +55,17 @@ public:
     std::string className() const override { return "TPRJpegImage"; }
 
     void setPicture(const ::Picture* picture) override;
+    // The Exif orientation the picture's stored pixels are shown in (1 to 8):
+    // the item fits the picture as shown (its size is the upright one) and
+    // the page turns the image.
+    int orientation() const { return orientation_; }
+    void setOrientation(int value) { orientation_ = value; }
     // Where the picture lies in the item: the fitted rectangle, or the whole
     // item when there is no picture.
     Rect clientRect() const;
 
     void Print(TPRCanvas* canvas, const Rect& rect) override;
+
+private:
+    int orientation_ = 1;
 };

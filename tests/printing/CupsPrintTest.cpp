@@ -44,6 +44,7 @@ private slots:
     void initTestCase();
     void printsThroughCups_data();
     void printsThroughCups();
+    void letterQueueGetsLetterPages();
     void withoutSchedulerSaysSo();
     void refusedJobSaysSo();
 
@@ -122,6 +123,73 @@ void CupsPrintTest::printsThroughCups()
     const QStringList problems = count < 0 ? singlePageProblems(page, 150, 3000, 2000, color)
                                            : gridPageProblems(page, 150, count, 3000, 2000, color);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+// The queue "Letter" of scripts/cups.sh, made the default printer for this
+// process (PRINTER, as CUPS reads it): both reports come out on Letter pages,
+// laid out on them whole with the margins they have on A4.
+void CupsPrintTest::letterQueueGetsLetterPages()
+{
+    if (QPrinterInfo::printerInfo("Letter").isNull())
+        QSKIP("skipped: no queue Letter (scripts/cups.sh start adds it)");
+    const bool hadPrinter = qEnvironmentVariableIsSet("PRINTER");
+    const QByteArray previous = qgetenv("PRINTER");
+    qputenv("PRINTER", "Letter");
+    const auto restore = qScopeGuard([&] {
+        if (hadPrinter)
+            qputenv("PRINTER", previous);
+        else
+            qunsetenv("PRINTER");
+    });
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("Letter"));
+    constexpr int dpi = 150;
+    constexpr double widthMm = 215.9;
+    constexpr double lengthMm = 279.4;
+    constexpr double tolerance = 0.3;
+
+    const Picture wide = solidPicture(3000, 2000, Qt::blue);
+    QSet<QString> before = pdfsIn(out_);
+    TPrintReportImagePlus grid;
+    grid.fillSlots(wide, 12);
+    printOnDefaultPrinter(grid);
+    QString pdf = waitForNewPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    QCOMPARE(pdfInfoValue(pdf, "Page size"), QStringLiteral("612 x 792 pts (letter)"));
+    QImage page = renderFirstPage(pdf, dpi);
+    const std::vector<StretchMm> across = colouredStretchesMm(page, dpi, Qt::blue, Qt::Horizontal);
+    const std::vector<StretchMm> down = colouredStretchesMm(page, dpi, Qt::blue, Qt::Vertical);
+    QCOMPARE(int(across.size()), 3);
+    QCOMPARE(int(down.size()), 4);
+    // Square slots, the pictures fitted across them, the grid centred and
+    // inside the 10 mm margins with the band's own space below it.
+    const double side = across.front().length();
+    for (const StretchMm& column : across)
+        QVERIFY(std::abs(column.length() - side) <= tolerance);
+    for (const StretchMm& row : down)
+        QVERIFY(std::abs(row.length() - side * 2 / 3) <= tolerance);
+    QVERIFY2(std::abs(across.front().from - (widthMm - across.back().to)) <= tolerance,
+             qPrintable(QString("%1 %2").arg(across.front().from).arg(across.back().to)));
+    QVERIFY(across.front().from >= 10 + 5.29 - tolerance);
+    const double lastSlotBottom = down.back().to + side / 6;
+    QVERIFY2(lengthMm - lastSlotBottom >= 10 + 5.29 + 11.1 - tolerance, qPrintable(QString::number(lastSlotBottom)));
+
+    // The source alone, taller than its slot: the slot's sides where they are
+    // on A4, its foot as far from the paper's as there.
+    const Picture tall = solidPicture(2000, 3000, Qt::red);
+    before = pdfsIn(out_);
+    TPrintReportImage single;
+    single.PrintImage1.setPicture(&tall);
+    printOnDefaultPrinter(single);
+    pdf = waitForNewPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    QCOMPARE(pdfInfoValue(pdf, "Page size"), QStringLiteral("612 x 792 pts (letter)"));
+    page = renderFirstPage(pdf, dpi);
+    const QRectF found = colouredBoxMm(page, dpi, QRectF(0, 0, widthMm, lengthMm), Qt::red);
+    const QRectF slot(QPointF(20.3729, 20.3729), QPointF(widthMm - 20.2938, lengthMm - 22.6271));
+    const QRectF expected = fittedMm(slot, 2000, 3000);
+    QVERIFY2(std::abs(found.top() - expected.top()) <= tolerance && std::abs(found.bottom() - expected.bottom()) <= tolerance
+                 && std::abs(found.center().x() - expected.center().x()) <= tolerance,
+             qPrintable(QString("(%1, %2)-(%3, %4)").arg(found.left()).arg(found.top()).arg(found.right()).arg(found.bottom())));
 }
 
 void CupsPrintTest::withoutSchedulerSaysSo()

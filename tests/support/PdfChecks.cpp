@@ -94,10 +94,16 @@ std::vector<std::string> extractedJpegs(const std::string& pdf)
 
 QImage renderFirstPage(const QString& pdf, int dpi)
 {
+    return renderPage(pdf, dpi, 1);
+}
+
+QImage renderPage(const QString& pdf, int dpi, int page)
+{
     const TempFolder folder;
     const std::string prefix = folder.file("page");
-    const ToolRun render = runTool({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", "-png",
-                                    pdf.toStdString(), prefix});
+    const std::string number = std::to_string(page);
+    const ToolRun render = runTool({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l", number, "-singlefile",
+                                    "-png", pdf.toStdString(), prefix});
     if (render.exitCode != 0)
         return {};
     return QImage(QString::fromStdString(prefix + ".png"));

@@ -26,3 +26,5 @@ std::vector<std::string> extractedJpegs(const std::string& pdf);
 
 // The first page rendered by pdftoppm at `dpi`; null when it fails.
 QImage renderFirstPage(const QString& pdf, int dpi);
+// Page `page` (from 1) the same way.
+QImage renderPage(const QString& pdf, int dpi, int page);

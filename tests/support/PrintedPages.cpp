@@ -1,5 +1,6 @@
 #include "tests/support/PrintedPages.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -28,6 +29,34 @@ QRectF colouredBoxMm(const QImage& page, int dpi, const QRectF& regionMm, QColor
     if (left == INT_MAX)
         return {};
     return QRectF(QPointF(left / pxPerMm, top / pxPerMm), QPointF((right + 1) / pxPerMm, (bottom + 1) / pxPerMm));
+}
+
+std::vector<StretchMm> colouredStretchesMm(const QImage& page, int dpi, QColor color, Qt::Orientation direction)
+{
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    const int extent = direction == Qt::Horizontal ? rgb.width() : rgb.height();
+    std::vector<bool> coloured(std::size_t(std::max(extent, 0)), false);
+    const auto distance = [](QRgb a, QColor b) {
+        return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue());
+    };
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (distance(line[x], color) < distance(line[x], Qt::white))
+                coloured[std::size_t(direction == Qt::Horizontal ? x : y)] = true;
+    }
+    std::vector<StretchMm> stretches;
+    const double mmPerPixel = 25.4 / dpi;
+    for (int i = 0; i < extent; ++i) {
+        if (!coloured[std::size_t(i)])
+            continue;
+        int end = i;
+        while (end < extent && coloured[std::size_t(end)])
+            ++end;
+        stretches.push_back({i * mmPerPixel, end * mmPerPixel});
+        i = end;
+    }
+    return stretches;
 }
 
 QRectF singleSlotMm()

@@ -5,10 +5,22 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <vector>
+
 // The bounding box in millimetres, from the paper's top-left edge, of the
 // pixels of `page` inside `regionMm` that are closer to `color` than to white.
 // Empty when there are none.
 QRectF colouredBoxMm(const QImage& page, int dpi, const QRectF& regionMm, QColor color);
+
+// The stretches of `page`, across (Qt::Horizontal) or down, in millimetres
+// from the paper's edge, where some pixel is closer to `color` than to white:
+// a grid of boxes of that colour gives one stretch per column (or row).
+struct StretchMm {
+    double from = 0;
+    double to = 0;
+    double length() const { return to - from; }
+};
+std::vector<StretchMm> colouredStretchesMm(const QImage& page, int dpi, QColor color, Qt::Orientation direction);
 
 // Where the pictures of the two reports lie on paper, in millimetres.
 QRectF singleSlotMm();

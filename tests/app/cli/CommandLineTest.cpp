@@ -49,6 +49,9 @@ void CommandLineTest::helpInFrench()
     for (const char* line : {"  jpeg [-q QUALITÉ] [-o DOSSIER] [-j TÂCHES] [--force] FICHIER...\n",
                              "  pdf [-q QUALITÉ] [-n COPIES] FICHIER -o SORTIE.pdf\n",
                              "  print [-n COPIES | --source] FICHIER [--pdf SORTIE.pdf]\n", "  info FICHIER\n",
+                             "  planche [-q QUALITÉ] [--papier PAPIER] [--grille CxL] [--titre TITRE]\n",
+                             "  print --planche [--grille CxL] FICHIER... [--pdf SORTIE.pdf]\n",
+                             "  --papier PAPIER\n",
                              "(80 par défaut)", "(6 par défaut)", "Code de sortie : 0"})
         QVERIFY2(help.contains(QString::fromUtf8(line)), line);
 }
@@ -76,6 +79,21 @@ void CommandLineTest::usageErrors_data()
                                        << "un seul fichier pour pdf";
     QTest::newRow("copies and the source") << QStringList{"print", "-n", "3", "--source", "good.png"}
                                            << "-n et --source ne vont pas ensemble";
+    QTest::newRow("unknown paper") << QStringList{"planche", "--papier", "a3", "good.png", "-o", "x.pdf"}
+                                   << "valeur incorrecte pour --papier : « a3 » (attendu : a4, letter, a5 ou legal)";
+    QTest::newRow("grid without rows") << QStringList{"planche", "--grille", "3x", "good.png", "-o", "x.pdf"}
+                                       << "valeur incorrecte pour --grille : « 3x »";
+    QTest::newRow("grid of 11 columns") << QStringList{"planche", "--grille", "11x2", "good.png", "-o", "x.pdf"}
+                                        << "valeur incorrecte pour --grille : « 11x2 »";
+    QTest::newRow("sheet without its file") << QStringList{"planche", "good.png", "good.png"} << "(-o SORTIE.pdf)";
+    QTest::newRow("a title is for sheets") << QStringList{"pdf", "--titre", "T", "good.png", "-o", "x.pdf"}
+                                           << "option inconnue pour pdf : « --titre »";
+    QTest::newRow("printed sheets and copies") << QStringList{"print", "--planche", "-n", "2", "good.png"}
+                                               << "--planche ne va ni avec -n ni avec --source";
+    QTest::newRow("a grid is for printed sheets") << QStringList{"print", "--grille", "2x2", "good.png"}
+                                                  << "--grille ne va qu'avec --planche";
+    QTest::newRow("two files printed without --planche") << QStringList{"print", "good.png", "good.png"}
+                                                         << "un seul fichier pour print";
 }
 
 void CommandLineTest::usageErrors()

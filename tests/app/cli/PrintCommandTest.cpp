@@ -19,6 +19,8 @@ private slots:
     void initTestCase();
     void pageInAPdfFile_data();
     void pageInAPdfFile();
+    void sheetsOnTheirPaper_data();
+    void sheetsOnTheirPaper();
     void failedPrintLeavesTheOldFile();
     void withoutPrinterTheFileFails();
 
@@ -62,6 +64,53 @@ void PrintCommandTest::pageInAPdfFile()
                                            : gridPageProblems(page, 150, count, 3000, 2000, Qt::blue);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     QCOMPARE(entriesOf(folder_.path()), (QStringList{"page.pdf", "wide.png"}));
+}
+
+void PrintCommandTest::sheetsOnTheirPaper_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("A4 3x4: the N-up report's places") << QStringList{} << 14 << "(A4)" << 3 << 4;
+    QTest::newRow("Letter 4x5") << QStringList{"--papier", "letter", "--grille", "4x5"} << 21 << "(letter)" << 4 << 5;
+}
+
+// The files, one a slot, on two pages: the second holds what is left.
+void PrintCommandTest::sheetsOnTheirPaper()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, files);
+    QFETCH(QString, paper);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QStringList arguments = QStringList{"print", "--planche"} + options;
+    for (int i = 0; i < files; ++i)
+        arguments << "wide.png";
+    const CliRun run = runCli(arguments + QStringList{"--pdf", "sheets.pdf"}, folder_.path());
+    QCOMPARE(run.exitCode, 0);
+    const QString pdf = folder_.filePath("sheets.pdf");
+    QCOMPARE(pdfInfoValue(pdf, "Pages"), QStringLiteral("2"));
+    QVERIFY2(pdfInfoValue(pdf, "Page size").contains(paper), qPrintable(pdfInfoValue(pdf, "Page size")));
+    const int perPage = columns * rows;
+    for (int number = 1; number <= 2; ++number) {
+        const QImage page = renderPage(pdf, 150, number);
+        const int count = number == 1 ? perPage : files - perPage;
+        if (columns == 3 && rows == 4) {
+            const QStringList problems = gridPageProblems(page, 150, count, 3000, 2000, Qt::blue);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+            continue;
+        }
+        const auto across = colouredStretchesMm(page, 150, Qt::blue, Qt::Horizontal);
+        const auto down = colouredStretchesMm(page, 150, Qt::blue, Qt::Vertical);
+        QCOMPARE(int(across.size()), std::min(count, columns));
+        QCOMPARE(int(down.size()), (count + columns - 1) / columns);
+        for (const StretchMm& column : across)
+            QVERIFY(std::abs(column.length() - across.front().length()) <= 0.3);
+        QVERIFY(down.back().to < 279.4 - 10);
+    }
+    QFile::remove(pdf);
 }
 
 void PrintCommandTest::failedPrintLeavesTheOldFile()
