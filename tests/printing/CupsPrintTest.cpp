@@ -131,7 +131,7 @@ void CupsPrintTest::printsThroughCups()
 void CupsPrintTest::letterQueueGetsLetterPages()
 {
     if (QPrinterInfo::printerInfo("Letter").isNull())
-        QSKIP("skipped: no queue Letter (scripts/cups.sh start adds it)");
+        QSKIP_FOR_WANT_OF("no queue Letter (scripts/cups.sh start adds it)");
     const bool hadPrinter = qEnvironmentVariableIsSet("PRINTER");
     const QByteArray previous = qgetenv("PRINTER");
     qputenv("PRINTER", "Letter");

@@ -39,10 +39,11 @@ pictures=$work/pictures
 mkdir -p "$pictures/dossier"
 touch "$pictures"/{photo.JPG,image.heic,e.jxl,notes.txt,planche.pdf,-moins.png,sans-extension}
 cat >"$work/cases" <<'CASES'
-corvelune-cli ''|--help info jpeg pdf print
-corvelune-cli p|pdf print
+corvelune-cli ''|--help info jpeg pdf planche print
+corvelune-cli p|pdf planche print
 corvelune-cli jpeg --f|--force
-corvelune-cli print -|--help --pdf --source -n
+corvelune-cli print -|--grille --help --papier --pdf --planche --source -n
+corvelune-cli planche --papier l|legal letter
 corvelune-cli jpeg -q ''|
 corvelune-cli jpeg -o ''|dossier
 corvelune-cli pdf e.jxl -o ''|dossier planche.pdf
