@@ -13,8 +13,10 @@ need_x_server
 mkdir -p "$shots"
 work=$(mktemp -d)
 pid=""
+bus_pids=()
 cleanup() {
   if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  for started in "${bus_pids[@]}"; do kill "$started" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -139,4 +141,20 @@ quit_program() {
 
 pass() {
   echo "PASS ($journey): $*"
+}
+
+# A D-Bus session of our own with the AT-SPI bus on it, for journeys that
+# press the commands through AT-SPI; both are stopped by the journey's cleanup.
+start_accessibility_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  [[ -x "$launcher" ]] || fail "$launcher is missing (scripts/deps.sh test installs it)"
+  eval "$(dbus-launch --sh-syntax)"
+  bus_pids+=("$DBUS_SESSION_BUS_PID")
+  "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+  bus_pids=("$!" "${bus_pids[@]}")
+  for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the AT-SPI bus did not come up"
 }
