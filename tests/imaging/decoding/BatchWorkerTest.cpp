@@ -63,10 +63,13 @@ TEST(BatchWorker, theBatchProgramDecodesInTheSandboxedWorker)
             const std::string filter = statusLine(worker, "Seccomp");
             if (filter.empty() || filter == "Seccomp:\t0")
                 continue;  // not yet locked down
+            std::error_code error;
+            const std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(worker) + "/exe", error);
+            if (error)
+                continue;  // ended in between
             seccomp = filter;
             noNewPrivs = statusLine(worker, "NoNewPrivs");
-            std::error_code error;
-            program = std::filesystem::read_symlink("/proc/" + std::to_string(worker) + "/exe", error).string();
+            program = exe;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
