@@ -141,7 +141,8 @@ status=0
 # AddressSanitizer writes its reports (leaks included) into files, so that a
 # report from any process (a program a test starts, a helper) is seen even
 # when its exit status is not; UndefinedBehaviorSanitizer, which cannot do so
-# beside it, is found in the tests' output. The valgrind runs are left out:
+# beside it, is found in the tests' output, and so are the reports of the
+# sandboxed decoding workers, which can open no file. The valgrind runs are left out:
 # valgrind cannot run a program built with AddressSanitizer.
 reports=$runtime/sanitizer-reports
 mkdir -p "$reports"
@@ -154,8 +155,8 @@ if compgen -G "$reports/*" >/dev/null; then
   for report in "$reports"/*; do echo "== $report"; cat "$report"; done
   status=1
 fi
-if grep -E ':[0-9]+:[0-9]+: runtime error: ' "$sanitize_build/Testing/Temporary/LastTest.log"; then
-  echo "UndefinedBehaviorSanitizer reports above (from $sanitize_build/Testing/Temporary/LastTest.log)."
+if grep -E ':[0-9]+:[0-9]+: runtime error: |ERROR: (AddressSanitizer|LeakSanitizer)' "$sanitize_build/Testing/Temporary/LastTest.log"; then
+  echo "Sanitizer reports above (from $sanitize_build/Testing/Temporary/LastTest.log)."
   status=1
 fi
 exit $status

@@ -1,6 +1,7 @@
 #include "imaging/decoding/DecoderSandbox.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/sched.h>
@@ -9,6 +10,10 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -28,6 +33,11 @@ constexpr int kAllowed[] = {
     SCMP_SYS(poll), SCMP_SYS(ppoll), SCMP_SYS(getrusage), SCMP_SYS(getrlimit), SCMP_SYS(sysinfo),
     SCMP_SYS(uname), SCMP_SYS(getuid), SCMP_SYS(geteuid), SCMP_SYS(getgid), SCMP_SYS(getegid),
     SCMP_SYS(membarrier), SCMP_SYS(restart_syscall), SCMP_SYS(times), SCMP_SYS(getcpu),
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers test whether memory can be read by writing it into a
+    // pipe; a pipe makes no file.
+    SCMP_SYS(pipe), SCMP_SYS(pipe2),
+#endif
 };
 
 bool addRules(scmp_filter_ctx filter)
@@ -75,6 +85,12 @@ bool lockDown()
 {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return false;
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's report file cannot be opened once the filter is in place:
+    // its reports go to the standard error the program gave the worker, where
+    // the test run looks for them.
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(STDERR_FILENO)));
+#endif
     setLimit(RLIMIT_CORE, 0, 0);
     setLimit(RLIMIT_NOFILE, 64, 64);
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ERRNO(EPERM));

@@ -112,6 +112,16 @@ std::unique_ptr<Graphic> misbehave(const QByteArray& bytes)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The faults are made on purpose: a crash must end the worker by its signal
+// and an endless allocation must fail, as in an ordinary build, not stop at a
+// sanitizer's report.
+extern "C" const char* __asan_default_options()
+{
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:allocator_may_return_null=1";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
