@@ -6,7 +6,9 @@
 namespace {
 
 constexpr std::int64_t kFloorBytes = std::int64_t(128) << 20;
-constexpr std::int64_t kFloorMilliseconds = 500;
+// A small picture decodes in milliseconds; the floor leaves room for a
+// machine busy with other work.
+constexpr std::int64_t kFloorMilliseconds = 1000;
 
 // What a valid picture of each kind costs its decoder per pixel, measured on
 // 24-megapixel photos: ImageMagick's ZSoft and Photoshop readers and Qt's
@@ -37,7 +39,7 @@ constexpr std::int64_t kMaxPixels = std::int64_t(400) << 20;
 
 int budgetFactor()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return 4;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
