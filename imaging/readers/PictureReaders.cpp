@@ -4,6 +4,7 @@
 #include "imaging/FileReading.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
+#include "imaging/JpegStreamLength.h"
 #include "imaging/readers/QtReaders.h"
 #include "imaging/readers/OtherReaders.h"
 
@@ -18,8 +19,11 @@ std::unique_ptr<Graphic> readJpegFile(const QByteArray& bytes)
     // an empty file over the one it came from.
     if (bytes.isEmpty())
         throw EJPEG(kBadJpegMessage);
+    // Only the stream is kept: a file's size on disk may be anything.
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const std::size_t length = jpegStreamLength(data, std::size_t(bytes.size()));
     auto jpeg = std::make_unique<TJPEGImage>();
-    jpeg->loadFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    jpeg->loadFromBytes(std::vector<std::uint8_t>(data, data + length));
     return jpeg;
 }
 

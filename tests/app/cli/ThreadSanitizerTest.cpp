@@ -83,7 +83,7 @@ void ThreadSanitizerTest::parallelBatchWithoutRaces()
                                   {"TSAN_OPTIONS=suppressions=" CORVELUNE_TSAN_SUPPRESSIONS " exitcode=66 halt_on_error=0"},
                                   CORVELUNE_TSAN_CLI);
     QVERIFY2(!watched.err.contains("ThreadSanitizer"), watched.err.left(6000));
-    QCOMPARE(watched.exitCode, 0);
+    QVERIFY2(watched.exitCode == 0, watched.err.left(2000));
 
     const QStringList written = entriesOf(folder_.filePath("one"));
     QCOMPARE(written.size(), files_.size());
