@@ -63,7 +63,10 @@ TEST(DecodingBombs, eachEndsWithinItsBudget)
         if (!c.message)
             EXPECT_TRUE(outcome.empty() || outcome == costly) << outcome;
         else if (*c.message)
-            EXPECT_TRUE(outcome == c.message || outcome == costly) << outcome;
+            // A sanitizer's build grants more time: there a decoder may end
+            // its work on the file within it.
+            EXPECT_TRUE(outcome == c.message || outcome == costly || (budgetFactor() > 1 && outcome.empty()))
+                << outcome;
         else
             EXPECT_EQ(outcome, "");
     }
