@@ -1,6 +1,7 @@
 #include "app/FixedWindow.h"
 
 #include "app/CommandGuard.h"
+#include "app/TitleBar.h"
 #include "app/WindowPlacement.h"
 #include "imaging/FontSubstitutes.h"
 
@@ -9,7 +10,9 @@
 
 namespace {
 
-// Centres the window at its first showing and turns a context-menu request
+// Gives the window its own title bar where the program draws it, and
+// centres the window, at its first showing (when all its controls are made);
+// turns a context-menu request
 // (a right click on the window or on any of its controls) into its action.
 class FixedWindowEvents : public QObject {
 public:
@@ -23,6 +26,8 @@ protected:
     {
         if (watched == window_ && event->type() == QEvent::Show && !placed_) {
             placed_ = true;
+            if (drawsOwnTitleBars())
+                addTitleBar(window_);
             centreOnScreen(window_);
         } else if (event->type() == QEvent::ContextMenu && rightClick_) {
             // The context menu has no items: only its pop-up event acts.
@@ -59,10 +64,17 @@ QFont pixelFont(const QString& family, int pixels, bool bold)
 void setUpFixedWindow(QWidget* window, const FixedWindowSettings& settings)
 {
     window->setObjectName(settings.name);
-    Qt::WindowFlags flags = (qobject_cast<QDialog*>(window) ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint
-                            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (settings.systemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = qobject_cast<QDialog*>(window) ? Qt::Dialog : Qt::Window;
+    if (drawsOwnTitleBars()) {
+        // Qt's Wayland decoration leaves out only the frameless windows (the
+        // others, help and Qt's own dialogs, keep it); Qt drops the frameless
+        // hint beside any title bar hint.
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        if (settings.systemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint;
+    }
     window->setWindowFlags(flags);
     window->setFixedSize(settings.clientSize);
     window->setWindowTitle(settings.caption);

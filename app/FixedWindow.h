@@ -30,7 +30,8 @@ struct FixedWindowSettings {
     std::function<void()> rightClick;
 };
 
-// A dialog border (fixed size, the close button only), the caption, the font
-// and the background; the window is centred on the screen the first time it
+// A dialog border (fixed size, the close button only: the program's own
+// title bar where it draws it, app/TitleBar.h), the caption, the font and the
+// background; the window is centred on the screen the first time it
 // is shown, and later showings keep the place where it was last.
 void setUpFixedWindow(QWidget* window, const FixedWindowSettings& settings);

@@ -20,26 +20,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-// Runs the event loop until the program is told to end, or gives up after
-// limitMs; returns whether it was told to end.
-bool loopEnds(int limitMs)
-{
-    bool gaveUp = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&]() {
-        gaveUp = true;
-        QCoreApplication::exit(7);
-    });
-    limit.start(limitMs);
-    QCoreApplication::exec();
-    return !gaveUp;
-}
-
-}  // namespace
-
 class PrincipalFormTest : public QObject {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include "app/WindowSet.h"
 
 #include <QTest>
+#include <QTimer>
 
 // The main window of the running window set.
 inline TPrincipalForm* mainForm()
@@ -38,4 +39,20 @@ inline void rightClick(QWidget* window, QPoint at)
 inline bool waitForReading(TPrincipalForm* form = mainForm())
 {
     return QTest::qWaitFor([form]() { return !form->pictureLoading()->running(); }, 20000);
+}
+
+// Runs the event loop until the program is told to end, or gives up after
+// limitMs; returns whether it was told to end.
+inline bool loopEnds(int limitMs)
+{
+    bool gaveUp = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&]() {
+        gaveUp = true;
+        QCoreApplication::exit(7);
+    });
+    limit.start(limitMs);
+    QCoreApplication::exec();
+    return !gaveUp;
 }

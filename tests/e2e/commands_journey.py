@@ -7,7 +7,10 @@
 #   commands_journey.py clipboard DESCRIPTION CLIP_READ CLIP_WRITE PASTED_DESCRIPTION
 #     Copier of the source (CLIP_READ, a bash command, writes the clipboard's
 #     picture out: it must have DESCRIPTION's size), then CLIP_WRITE (bash too) puts
-#     another picture there and Coller shows it.
+#     another picture there and Coller shows it;
+#   commands_journey.py close
+#     the main window has no Agrandir or Réduire button; its Fermer is
+#     pressed.
 import os
 import subprocess
 import sys
@@ -99,6 +102,12 @@ if sys.argv[1] == "files":
     wait_for("saved file", lambda: os.path.exists(saved) and os.path.getsize(saved) > 0)
     time.sleep(0.5)
     print("PASS: Ouvrir, Convertir, Enregistrer")
+elif sys.argv[1] == "close":
+    for absent in ("Agrandir", "Réduire", "Maximiser", "Minimiser"):
+        if button(frame, absent) is not None:
+            fail("the main window has a button " + absent)
+    press(frame, "Fermer")
+    print("PASS: Fermer")
 else:
     description, clip_read, clip_write, pasted_description = sys.argv[2:6]
     press(frame, "Copier l'image source")

@@ -2,7 +2,8 @@
 # scripts/test.sh starts (CORVELUNE_WAYLAND_SOCKET; its input goes through
 # the X server CORVELUNE_WAYLAND_INPUT_DISPLAY that weston runs in): its app
 # id is the desktop entry's name, its fixed windows are fixed for the
-# compositor, Ouvrir, Convertir and Enregistrer give the same bytes as under
+# compositor and carry the program's own title bar (close only; Fermer ends
+# the program), Ouvrir, Convertir and Enregistrer give the same bytes as under
 # X11, Copier and Coller work with wl-paste and wl-copy, and weston's own
 # screenshot shows a noise picture of the pane's device size pixel for pixel.
 source "$(dirname "$0")/needs.sh"
@@ -35,10 +36,16 @@ cmp "$work/x11.jpg" "$work/wayland.jpg" || fail "Enregistrer wrote other bytes u
 
 grep -q 'xdg_toplevel@[0-9]*\.set_app_id("fr\.corvelune\.Corvelune")' "$work/program.log" \
   || fail "the app id is not fr.corvelune.Corvelune: $(grep -o 'set_app_id([^)]*)' "$work/program.log" | head -1)"
-# The main window's size limits: minimum and maximum alike.
+# The main window's size limits: minimum and maximum alike, its 770 x 568
+# and the 24 of the title bar the program draws itself, Qt's decoration
+# (which would offer minimise and maximise) being left out; no decoration is
+# asked of the compositor either.
 min=$(grep -o 'xdg_toplevel@[0-9]*\.set_min_size([0-9, ]*)' "$work/program.log" | head -1 | grep -o '([0-9, ]*)')
 max=$(grep -o 'xdg_toplevel@[0-9]*\.set_max_size([0-9, ]*)' "$work/program.log" | head -1 | grep -o '([0-9, ]*)')
-[[ -n "$min" && "$min" == "$max" && "$min" != "(0, 0)" ]] || fail "the main window's size limits are $min and $max"
+[[ "$min" == "(770, 592)" && "$min" == "$max" ]] || fail "the main window's size limits are $min and $max"
+geometry=$(grep -o 'xdg_surface@[0-9]*\.set_window_geometry([0-9, ]*)' "$work/program.log" | head -1 | grep -o '([0-9, ]*)')
+[[ "$geometry" == "(0, 0, 770, 592)" ]] || fail "the main window's surface is $geometry: Qt's decoration around it?"
+! grep -q 'zxdg_[a-z_]*decoration[a-z0-9_]*@[0-9]*\.' "$work/program.log" || fail "a decoration was asked of the compositor"
 
 # Weston's own screenshot at scale 2: the noise in the source pane, pixel for pixel.
 (cd "$work" && weston-screenshooter) || fail "weston-screenshooter"
@@ -69,4 +76,11 @@ export work
 journey clipboard "642 x 408 pixels" "wl-paste --type image/png" "bash -c offer_pasted" "120 x 90 pixels" \
   || { kill "$(cat "$work/clip.pid")" 2>/dev/null; fail "Copier and Coller with wl-paste and wl-copy"; }
 kill "$(cat "$work/clip.pid")" 2>/dev/null || true
-pass "app id, fixed size, same bytes as under X11, device pixels at scale 2, wl-paste and wl-copy"
+# Fermer of the program's own title bar, pressed through AT-SPI, ends the
+# program at once, as closing by the title bar does.
+journey close || fail "Fermer of the main window's title bar"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$pid" 2>/dev/null || fail "the program still runs after Fermer"
+wait "$pid" || fail "the program ended with status $? after Fermer"
+pid=""
+pass "app id, fixed size, own title bar with close only, same bytes as under X11, device pixels at scale 2, wl-paste and wl-copy"
