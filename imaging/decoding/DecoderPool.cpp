@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <csignal>
 #include <spawn.h>
+#include <utility>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
@@ -294,9 +295,24 @@ void DecodeTicket::handleMessage(const DecodeMessage& message, int fd)
         succeed(std::move(graphic));
         return;
     }
+    case MessageType::Preview: {
+        const std::optional<DecodedPicture> picture = parsePreview(message);
+        if (!picture || !worker_->ready || fd < 0 || mode_ != DecodeMode::Opened)
+            throwNonsense();
+        std::optional<SharedPicture> shared = mapSharedPicture(fd, *picture);
+        if (!shared)
+            throwNonsense();
+        preview_ = std::move(shared->raster);
+        return;
+    }
     case MessageType::Request:
         throwNonsense();
     }
+}
+
+QImage DecodeTicket::takePreview()
+{
+    return std::exchange(preview_, QImage());
 }
 
 std::unique_ptr<Graphic> DecodeTicket::take()
@@ -395,7 +411,8 @@ std::vector<pid_t> DecoderPool::idleProcesses()
     return pids;
 }
 
-std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::string& extension, DecodeMode mode)
+std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::string& extension, DecodeMode mode,
+                                                 int previewWidth, int previewHeight)
 {
     std::unique_ptr<DecodedWorker> worker = takeWorker();
     if (worker) {
@@ -403,6 +420,8 @@ std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::st
         request.mode = mode;
         request.extension = extension.size() < 16 ? extension : std::string();
         request.rasterByteLimit = rasterByteLimit();
+        request.previewWidth = std::max(previewWidth, 0);
+        request.previewHeight = std::max(previewHeight, 0);
         if (!sendDecodeMessage(worker->socket, encodeRequest(request), file.descriptor()))
             worker.reset();
     }

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Icon.h"
+#include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
@@ -27,6 +28,7 @@
 #include <new>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,9 @@ struct Job {
 };
 Job job;
 
+// The preview's own decoder declares its small raster: the budget follows the full picture.
+thread_local bool previewThread = false;
+
 void grantFor(std::int64_t pixels)
 {
     const DecodeBudget budget = budgetForPixels(pixels);
@@ -63,7 +68,7 @@ void grantFor(std::int64_t pixels)
 void declared(std::int64_t width, std::int64_t height)
 {
     const std::int64_t pixels = width * height;
-    if (pixels <= job.pixelsDeclared)
+    if (previewThread || pixels <= job.pixelsDeclared)
         return;
     job.pixelsDeclared = pixels;
     grantFor(pixels);
@@ -187,6 +192,55 @@ bool sendGraphic(int socket, Graphic& graphic)
     return sent;
 }
 
+// The largest DCT scale denominator (8, 4 or 2) whose picture, turned
+// upright, still covers the box; 1 when none does.
+int previewDenominator(const JpegHeader& header, std::int32_t boxWidth, std::int32_t boxHeight)
+{
+    const bool turned = header.orientation >= 5;
+    const std::int64_t width = turned ? header.height : header.width;
+    const std::int64_t height = turned ? header.width : header.height;
+    for (int denominator : {8, 4, 2})
+        if ((width + denominator - 1) / denominator >= boxWidth && (height + denominator - 1) / denominator >= boxHeight)
+            return denominator;
+    return 1;
+}
+
+// A JPEG file's picture at a reduced scale, sent while the full one decodes
+// on the worker's main thread. Nothing is sent when it fails: the outcome
+// says what went wrong.
+void sendPreview(int socket, const DecodeRequest& request, const QByteArray& bytes)
+{
+    previewThread = true;
+    try {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        const std::size_t size = std::size_t(bytes.size());
+        JpegDecodeOptions options;
+        options.scaleDenominator = previewDenominator(readJpegHeader(data, size), request.previewWidth,
+                                                      request.previewHeight);
+        if (options.scaleDenominator == 1)
+            return;
+        options.fastDct = true;
+        options.smoothing = false;
+        const QImage raster = decodeJpeg(data, size, options);
+        if (raster.format() != QImage::Format_RGB888)
+            return;
+        DecodedPicture picture;
+        picture.kind = DecodedKind::Bitmap;
+        const int memfd = sealedPictureMemory(raster, {}, picture);
+        if (memfd < 0)
+            return;
+        sendDecodeMessage(socket, encodePreview(picture), memfd);
+        ::close(memfd);
+    } catch (...) {
+    }
+}
+
+bool wantsPreview(const DecodeRequest& request)
+{
+    return request.mode == DecodeMode::Opened && request.previewWidth > 0 && request.previewHeight > 0
+           && (request.extension == "jpg" || request.extension == "jpeg");
+}
+
 void sendFailure(int socket, const DecodeFailure& failure)
 {
     sendDecodeMessage(socket, encodeFailure(failure));
@@ -202,7 +256,17 @@ void serve(int socket, const DecodeRequest& request, int fd)
         job.fileBytes = std::int64_t(file.size());
         grantFor(0);
         const RasterLimitScope limit(request.rasterByteLimit);
+        std::thread preview;
+        if (wantsPreview(request))
+            preview = std::thread(sendPreview, socket, request, file.bytes());
+        // The preview comes before the outcome, or not at all.
+        struct Joiner {
+            std::thread& thread;
+            ~Joiner() { if (thread.joinable()) thread.join(); }
+        } joiner{preview};
         std::unique_ptr<Graphic> graphic = readRequested(request, file.bytes());
+        if (preview.joinable())
+            preview.join();
         if (!sendGraphic(socket, *graphic))
             sendFailure(socket, DecodeFailure{});
     } catch (const Exception& error) {
