@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ExifOrientation.h"
 #include "imaging/Icon.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
@@ -11,6 +12,7 @@
 #include "imaging/decoding/DecodeProtocol.h"
 #include "imaging/decoding/DecoderSandbox.h"
 #include "imaging/decoding/FailureTexts.h"
+#include "imaging/decoding/JpegDcPicture.h"
 #include "imaging/decoding/PixelsNotDecoded.h"
 #include "imaging/decoding/SharedPicture.h"
 #include "imaging/readers/HeifPicture.h"
@@ -215,13 +217,20 @@ void sendPreview(int socket, const DecodeRequest& request, const QByteArray& byt
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
         const std::size_t size = std::size_t(bytes.size());
         JpegDecodeOptions options;
-        options.scaleDenominator = previewDenominator(readJpegHeader(data, size), request.previewWidth,
-                                                      request.previewHeight);
+        const JpegHeader header = readJpegHeader(data, size);
+        options.scaleDenominator = previewDenominator(header, request.previewWidth, request.previewHeight);
         if (options.scaleDenominator == 1)
             return;
-        options.fastDct = true;
-        options.smoothing = false;
-        const QImage raster = decodeJpeg(data, size, options);
+        QImage raster;
+        // At one eighth, the DC coefficients alone, read on every core.
+        if (options.scaleDenominator == 8)
+            raster = turnUpright(decodeJpegDcPicture(data, size, int(std::thread::hardware_concurrency())),
+                                 header.orientation);
+        if (raster.isNull()) {
+            options.fastDct = true;
+            options.smoothing = false;
+            raster = decodeJpeg(data, size, options);
+        }
         if (raster.format() != QImage::Format_RGB888)
             return;
         DecodedPicture picture;
