@@ -25,6 +25,7 @@
 #include <QImageReader>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <malloc.h>
 #include <map>
 #include <new>
@@ -56,6 +57,67 @@ Job job;
 
 // The preview's own decoder declares its small raster: the budget follows the full picture.
 thread_local bool previewThread = false;
+
+// The job's first raster, made in a memfd of its own so that it is handed
+// over without a copy; unmapped when its last image goes, then sealed.
+struct RasterMemory {
+    int fd = -1;
+    void* address = nullptr;
+    std::size_t length = 0;
+};
+RasterMemory jobRaster;
+
+void unmapJobRaster(void*)
+{
+    ::munmap(jobRaster.address, jobRaster.length);
+    jobRaster.address = nullptr;
+}
+
+QImage rasterInSharedMemory(int width, int height, QImage::Format format)
+{
+    if (jobRaster.fd >= 0 || width <= 0 || height <= 0)
+        return QImage(width, height, format);
+    const std::int64_t line = (std::int64_t(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const std::size_t length = std::size_t(line) * std::size_t(height);
+    const int fd = ::memfd_create("corvelune-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    void* address = fd >= 0 && ::ftruncate(fd, off_t(length)) == 0
+                        ? ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                        : MAP_FAILED;
+    if (address == MAP_FAILED) {
+        if (fd >= 0)
+            ::close(fd);
+        return QImage(width, height, format);
+    }
+    jobRaster = {fd, address, length};
+    return QImage(static_cast<uchar*>(address), width, height, qsizetype(line), format, unmapJobRaster, nullptr);
+}
+
+// Sends the raster that lies in the job's memfd as it is; false when the
+// graphic's raster is elsewhere, or the picture has more than its rows.
+bool sendJobRaster(int socket, std::unique_ptr<Graphic>& graphic, bool& sent)
+{
+    if (jobRaster.fd < 0 || graphic->kind() != GraphicKind::Bitmap)
+        return false;
+    QImage raster = static_cast<Bitmap&>(*graphic).image();
+    if (raster.constBits() != jobRaster.address || !raster.colorTable().isEmpty()
+        || std::size_t(raster.bytesPerLine()) * std::size_t(raster.height()) != jobRaster.length)
+        return false;
+    DecodedPicture picture;
+    picture.kind = DecodedKind::Bitmap;
+    picture.hasRaster = true;
+    picture.width = raster.width();
+    picture.height = raster.height();
+    picture.imageFormat = std::uint32_t(raster.format());
+    picture.bytesPerLine = raster.bytesPerLine();
+    raster = QImage();
+    graphic.reset();
+    if (jobRaster.address)
+        throw std::bad_alloc();  // still mapped: it cannot be sealed
+    if (::fcntl(jobRaster.fd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) != 0)
+        throw std::bad_alloc();
+    sent = sendDecodeMessage(socket, encodeDecoded(picture), jobRaster.fd);
+    return true;
+}
 
 void grantFor(std::int64_t pixels)
 {
@@ -151,8 +213,12 @@ std::unique_ptr<Graphic> readRequested(const DecodeRequest& request, const QByte
 }
 
 // Sends the graphic back; false when it is of a kind that does not travel.
-bool sendGraphic(int socket, Graphic& graphic)
+bool sendGraphic(int socket, std::unique_ptr<Graphic>& owned)
 {
+    bool sentAsItIs = false;
+    if (sendJobRaster(socket, owned, sentAsItIs))
+        return sentAsItIs;
+    Graphic& graphic = *owned;
     DecodedPicture picture;
     QImage raster;
     std::vector<std::uint8_t> coded;
@@ -257,6 +323,17 @@ void sendFailure(int socket, const DecodeFailure& failure)
 
 void serve(int socket, const DecodeRequest& request, int fd)
 {
+    // The job's memfd, whether its raster went in it or not, ends with the job.
+    struct RasterCloser {
+        ~RasterCloser()
+        {
+            if (jobRaster.address)
+                ::munmap(jobRaster.address, jobRaster.length);
+            if (jobRaster.fd >= 0)
+                ::close(jobRaster.fd);
+            jobRaster = RasterMemory();
+        }
+    } rasterCloser;
     job.cpuAtStart = cpuSecondsUsed();
     job.pixelsDeclared = -1;
     try {
@@ -276,7 +353,7 @@ void serve(int socket, const DecodeRequest& request, int fd)
         std::unique_ptr<Graphic> graphic = readRequested(request, file.bytes());
         if (preview.joinable())
             preview.join();
-        if (!sendGraphic(socket, *graphic))
+        if (!sendGraphic(socket, graphic))
             sendFailure(socket, DecodeFailure{});
     } catch (const Exception& error) {
         sendFailure(socket, failureOf(error));
@@ -303,6 +380,7 @@ void runDecoderWorker(int socket)
     job.socket = socket;
     job.baseAddressSpace = addressSpaceInUse() + (std::int64_t(256) << 20);
     setRasterDeclarationHook(declared);
+    setRasterAllocator(rasterInSharedMemory);
     if (!lockDown())
         ::_exit(3);
     if (!sendDecodeMessage(socket, encodeReady({namespaces})))
