@@ -98,7 +98,7 @@ public:
 DecodeTicket::DecodeTicket(DecoderPool& pool, std::unique_ptr<DecodedWorker> worker, std::string extension,
                            DecodeMode mode)
     : pool_(pool), worker_(std::move(worker)), extension_(std::move(extension)), mode_(mode),
-      budget_(budgetForPixels(0))
+      budget_(budgetForPicture(0, extension_))
 {
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
     timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -237,7 +237,7 @@ void DecodeTicket::handleMessage(const DecodeMessage& message, int fd)
         const std::optional<DeclaredSize> size = parseDeclaredSize(message);
         if (!size || !worker_->ready || fd >= 0)
             throwNonsense();
-        const DecodeBudget granted = budgetForPixels(size->width * size->height);
+        const DecodeBudget granted = budgetForPicture(size->width * size->height, extension_);
         budget_.memoryBytes = std::max(budget_.memoryBytes, granted.memoryBytes);
         budget_.time = std::max(budget_.time, granted.time);
         return;

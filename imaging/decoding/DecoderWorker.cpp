@@ -52,6 +52,7 @@ struct Job {
     std::int64_t fileBytes = 0;
     std::int64_t cpuAtStart = 0;
     std::int64_t pixelsDeclared = -1;
+    std::string extension;
 };
 Job job;
 
@@ -121,11 +122,13 @@ bool sendJobRaster(int socket, std::unique_ptr<Graphic>& graphic, bool& sent)
 
 void grantFor(std::int64_t pixels)
 {
-    const DecodeBudget budget = budgetForPixels(pixels);
+    const DecodeBudget budget = budgetForPicture(pixels, job.extension);
     const std::int64_t seconds = (budget.time.count() * 4 + 999) / 1000;
-    // Sanitizer runtimes reserve far more address space than they use.
+    // Address space is not memory (the program keeps the resident memory to
+    // the budget): the AV1 decoder's threads reserve twice their budget for a
+    // 12-bit photo with alpha. Sanitizer runtimes reserve far more still.
     const std::int64_t space = budgetFactor() > 1 ? -1
-                                                  : job.baseAddressSpace + job.fileBytes + 2 * budget.memoryBytes;
+                                                  : job.baseAddressSpace + job.fileBytes + 4 * budget.memoryBytes;
     setJobLimits(space, job.cpuAtStart + seconds);
 }
 
@@ -336,6 +339,7 @@ void serve(int socket, const DecodeRequest& request, int fd)
     } rasterCloser;
     job.cpuAtStart = cpuSecondsUsed();
     job.pixelsDeclared = -1;
+    job.extension = request.extension;
     try {
         const MappedFile file(fd);
         ::close(fd);

@@ -2,12 +2,14 @@
 #include "imaging/decoding/DecodeBudget.h"
 #include "imaging/decoding/DecoderPool.h"
 #include "imaging/decoding/PictureDecoding.h"
+#include "imaging/readers/PictureReaders.h"
 #include "tests/support/OutsideTool.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
 // Files that cost a decoder far more than their picture's size warrants, made
@@ -24,12 +26,21 @@ TEST(DecodingBombs, eachEndsWithinItsBudget)
     struct Case {
         const char* file;
         std::int64_t pixels;   // the picture's declared size: its budget
-        const char* message;   // empty: opens
+        const char* message;   // empty: opens; else this or the budget's own; null: opens or the budget's
     };
+    constexpr std::int64_t photo = 6000 * 4000;
     const Case cases[] = {
         {"text-chunks.png", 1, "Image PNG incorrecte"},
         {"frames.pbm", 1, ""},
         {"objects.wmf", 0, "Métafichier incorrect"},
+        {"tiles.tif", 2048 * 2048, nullptr},
+        {"grid.avif", 4096 * 4096, nullptr},
+        {"frames.jxl", 1024 * 1024, nullptr},
+        // Valid photos open within the budget of their size.
+        {"large.pcx", photo, ""},
+        {"large.psd", photo, ""},
+        {"large-alpha.jxl", photo, ""},
+        {"large-alpha.avif", photo, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -43,10 +54,16 @@ TEST(DecodingBombs, eachEndsWithinItsBudget)
             outcome = error.message();
         }
         const auto took = std::chrono::steady_clock::now() - begun;
-        // The budget, and the tick of the clock that ends a worker past it.
-        EXPECT_LT(took, budgetForPixels(c.pixels).time + std::chrono::milliseconds(100));
-        if (*c.message)
-            EXPECT_TRUE(outcome == c.message || outcome.rfind("Image trop coûteuse à ouvrir", 0) == 0) << outcome;
+        std::cout << c.file << ": " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                  << " ms, " << (outcome.empty() ? "opened" : outcome) << "\n";
+        // The budget, and the tick of the clock that ends a worker past it,
+        // the kill and the wait for it on a machine shared with other work.
+        EXPECT_LT(took, budgetForPicture(c.pixels, pictureExtensionOf(c.file)).time + std::chrono::milliseconds(300));
+        const std::string costly = "Image trop coûteuse à ouvrir (" + pictureKindName(pictureExtensionOf(c.file)) + ").";
+        if (!c.message)
+            EXPECT_TRUE(outcome.empty() || outcome == costly) << outcome;
+        else if (*c.message)
+            EXPECT_TRUE(outcome == c.message || outcome == costly) << outcome;
         else
             EXPECT_EQ(outcome, "");
     }

@@ -1,0 +1,86 @@
+#include "imaging/decoding/DecoderPool.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string statusLine(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return line;
+    return {};
+}
+
+std::vector<pid_t> childrenOf(pid_t pid)
+{
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+} // namespace
+
+// While the batch program converts a 24-megapixel picture, the worker that
+// decodes it runs without new privileges under a seccomp filter, and it is
+// the worker program the window's pool starts.
+TEST(BatchWorker, theBatchProgramDecodesInTheSandboxedWorker)
+{
+    TempFolder folder;
+    const std::string source = folder.file("large.pcx");
+    const ToolRun made = runTool({"/usr/bin/convert", "-size", "6000x4000", "gradient:red-blue", source});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+
+    const std::string out = folder.file("out");
+    std::filesystem::create_directory(out);
+    char* const argv[] = {const_cast<char*>(CORVELUNE_CLI), const_cast<char*>("jpeg"), const_cast<char*>("-o"),
+                          const_cast<char*>(out.c_str()), const_cast<char*>(source.c_str()), nullptr};
+    pid_t cli = 0;
+    ASSERT_EQ(::posix_spawn(&cli, CORVELUNE_CLI, nullptr, nullptr, argv, environ), 0);
+
+    std::string program, noNewPrivs, seccomp;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (::waitpid(cli, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) {
+        for (pid_t worker : childrenOf(cli)) {
+            const std::string filter = statusLine(worker, "Seccomp");
+            if (filter.empty() || filter == "Seccomp:\t0")
+                continue;  // not yet locked down
+            std::error_code error;
+            const std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(worker) + "/exe", error);
+            if (error)
+                continue;  // ended in between
+            seccomp = filter;
+            noNewPrivs = statusLine(worker, "NoNewPrivs");
+            program = exe;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (::waitpid(cli, &status, WNOHANG) == 0) {
+        ::kill(cli, SIGKILL);
+        ::waitpid(cli, &status, 0);
+        FAIL() << "corvelune-cli did not end within a minute";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::exists(out + "/large.jpg"));
+    EXPECT_EQ(noNewPrivs, "NoNewPrivs:\t1");
+    EXPECT_EQ(seccomp, "Seccomp:\t2");
+    EXPECT_EQ(program, std::filesystem::canonical(decoderProgramPath()).string());
+}
