@@ -202,12 +202,16 @@ void batchFigures(const Options& options)
             std::vector<std::thread> threads;
             std::atomic<std::size_t> next{0};
             for (int t = 0; t < options.cores; ++t)
-                threads.emplace_back([&] {
+                threads.emplace_back([&, t] {
+                    // A folder of its own to each thread, as each job of the
+                    // batch program writes beside its source.
+                    const std::string folder = path(options, "batch-in/" + std::to_string(t));
+                    QDir().mkpath(QString::fromStdString(folder));
                     for (std::size_t i = next++; i < files.size(); i = next++) {
                         Picture source;
                         source.setGraphic(readAsOpened(files[i]));
                         TJPEGImage jpeg = jpegOnWhite(source, 80);
-                        jpeg.saveToFile(path(options, "batch-in/" + std::to_string(i) + ".jpg"));
+                        jpeg.saveToFile(folder + "/" + std::to_string(i) + ".jpg");
                     }
                 });
             for (std::thread& thread : threads)
