@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     // With a file to show, its worker starts beside the window's own start.
     if (argc > 1)
-        DecoderPool::shared().prestart();
+        prestartForFile(argv[1]);
     QApplication application(argc, argv);
     setupApplication(application);
     createMainWindow();

@@ -90,7 +90,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc > 1)
-        DecoderPool::shared().prestart();
+        prestartForFile(argv[1]);
     QApplication application(argc, argv);
     setupApplication(application);
     createMainWindow();

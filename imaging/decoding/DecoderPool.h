@@ -93,6 +93,9 @@ public:
     // Starts the idle workers now, off the start-up path (after the window's
     // first frame, or at the batch program's start).
     void prestart(int idleWorkers = -1);
+    // Starts a worker for JPEG files only, ready sooner than the others: the
+    // next JPEG file goes to it, and it ends with that file.
+    void prestartJpegOnly();
 
     // A preview box (in pixels) asks a JPEG file read in Opened mode to be
     // sent first at the smallest DCT scale that covers it (takePreview).
@@ -113,7 +116,7 @@ public:
 
 private:
     friend class DecodeTicket;
-    std::unique_ptr<DecodedWorker> takeWorker();
+    std::unique_ptr<DecodedWorker> takeWorker(const std::string& extension);
     void giveBack(std::unique_ptr<DecodedWorker> worker);
     void noteNamespaces(bool entered);
 
@@ -121,9 +124,14 @@ private:
     int idleWorkers_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<DecodedWorker>> idle_;
+    std::unique_ptr<DecodedWorker> jpegOnly_;
     std::function<void()> warn_;
     bool warned_ = false;
 };
+
+// Starts, for the file a program is handed at its start, the worker that is
+// ready soonest for it: one for JPEG files only, or one of the pool's.
+void prestartForFile(const std::string& path);
 
 // The path of the installed corvelune-decoder, or of the one in the build tree.
 std::string decoderProgramPath();

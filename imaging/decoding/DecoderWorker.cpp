@@ -375,12 +375,15 @@ void registerWorkerOnlyReader(const char* extension, WorkerOnlyReader reader)
     workerOnlyReaders()[extension] = reader;
 }
 
-void runDecoderWorker(int socket)
+void runDecoderWorker(int socket, bool jpegOnly)
 {
     // Few malloc arenas: each one reserves address space that the limit counts.
     ::mallopt(M_ARENA_MAX, 2);
     const bool namespaces = enterNamespaces();
-    preloadDecoders();
+    if (jpegOnly)
+        ::tzset();
+    else
+        preloadDecoders();
     job.socket = socket;
     job.baseAddressSpace = addressSpaceInUse() + (std::int64_t(256) << 20);
     setRasterDeclarationHook(declared);
@@ -401,7 +404,7 @@ void runDecoderWorker(int socket)
         if (status != ReceiveStatus::Message)
             ::_exit(0);
         const std::optional<DecodeRequest> request = parseRequest(message);
-        if (!request || fd < 0) {
+        if (!request || fd < 0 || (jpegOnly && request->extension != "jpg" && request->extension != "jpeg")) {
             if (fd >= 0)
                 ::close(fd);
             sendFailure(socket, DecodeFailure{});

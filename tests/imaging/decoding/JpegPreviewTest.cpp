@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <poll.h>
+#include <signal.h>
 
 namespace {
 
@@ -132,4 +133,24 @@ TEST(JpegPreview, ComesBeforeTheWholePictureWhichIsUnchanged)
         ASSERT_EQ(whole->kind(), GraphicKind::Bitmap);
         EXPECT_CHECK(sameImage(whole->toImage(), expected->toImage()));
     }
+}
+
+// The worker started for a handed JPEG file reads that file, and ends with it.
+TEST(JpegOnlyWorker, ReadsTheNextJpegFileThenEnds)
+{
+    const TempFolder folder;
+    const std::string path = folder.file("photo.jpg");
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(oracle::cjpeg(testPicture(300, 200, 3), 90));
+    }
+    DecoderPool pool(decoderProgramPath(), 0);
+    pool.prestartJpegOnly();
+    const std::unique_ptr<DecodeTicket> ticket = pool.start(RegularFile::open(path), "jpg", DecodeMode::Opened);
+    const pid_t worker = ticket->workerProcess();
+    ASSERT_GT(worker, 0);
+    EXPECT_CHECK(sameImage(ticket->take()->toImage(), readAsOpened(path)->toImage()));
+    EXPECT_NE(::kill(worker, 0), 0) << "the worker for JPEG files only outlived its file";
+    EXPECT_TRUE(pool.idleProcesses().empty());
 }
