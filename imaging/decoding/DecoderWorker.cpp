@@ -346,17 +346,12 @@ void serve(int socket, const DecodeRequest& request, int fd)
         job.fileBytes = std::int64_t(file.size());
         grantFor(0);
         const RasterLimitScope limit(request.rasterByteLimit);
-        std::thread preview;
+        // The preview first, alone on every core: it is what the window
+        // waits for; on a thread of its own, where the job's raster and
+        // budget hooks do not reach.
         if (wantsPreview(request))
-            preview = std::thread(sendPreview, socket, request, file.bytes());
-        // The preview comes before the outcome, or not at all.
-        struct Joiner {
-            std::thread& thread;
-            ~Joiner() { if (thread.joinable()) thread.join(); }
-        } joiner{preview};
+            std::thread(sendPreview, socket, request, file.bytes()).join();
         std::unique_ptr<Graphic> graphic = readRequested(request, file.bytes());
-        if (preview.joinable())
-            preview.join();
         if (!sendGraphic(socket, graphic))
             sendFailure(socket, DecodeFailure{});
     } catch (const Exception& error) {
