@@ -287,6 +287,9 @@ void sendPreview(int socket, const DecodeRequest& request, const QByteArray& byt
         const std::size_t size = std::size_t(bytes.size());
         JpegDecodeOptions options;
         const JpegHeader header = readJpegHeader(data, size);
+        // A picture too large to open gets no preview: the reading says why at once.
+        if (rasterBytes(header.width, header.height, QImage::Format_RGB888) > request.rasterByteLimit)
+            return;
         options.scaleDenominator = previewDenominator(header, request.previewWidth, request.previewHeight);
         if (options.scaleDenominator == 1)
             return;
