@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <poll.h>
 #include <cctype>
 #include <utility>
 
@@ -76,9 +77,12 @@ void PictureLoading::startTicket(RegularFile file, const std::string& extension,
 {
     {
         const RasterLimitScope limit(options.rasterLimit > 0 ? options.rasterLimit : rasterByteLimit());
-        ticket_ = pool().start(std::move(file), extension, options.opened ? DecodeMode::Opened : DecodeMode::Picture);
+        const bool preview = options.opened && options.preview && !options.previewBox.isEmpty();
+        ticket_ = pool().start(std::move(file), extension, options.opened ? DecodeMode::Opened : DecodeMode::Picture,
+                               preview ? options.previewBox.width() : 0, preview ? options.previewBox.height() : 0);
     }
     done_ = std::move(done);
+    preview_ = options.preview;
     running_ = true;
     if (options.busyCursor)
         busy_ = std::make_unique<BusyCursor>();
@@ -99,8 +103,14 @@ void PictureLoading::finishLater(std::function<void()> done)
 
 void PictureLoading::advance()
 {
-    if (!ticket_ || !ticket_->advance())
+    if (!ticket_)
         return;
+    if (!ticket_->advance()) {
+        const QImage preview = ticket_->takePreview();
+        if (!preview.isNull() && preview_)
+            preview_(preview);
+        return;
+    }
     notifier_->setEnabled(false);
     notifier_->deleteLater();
     notifier_ = nullptr;
@@ -120,12 +130,28 @@ void PictureLoading::finish()
     // Busy until done() has shown the outcome; a reading done() starts keeps its own.
     const std::unique_ptr<BusyCursor> busy = std::move(busy_);
     const std::function<void()> done = std::exchange(done_, nullptr);
+    preview_ = nullptr;
     if (done)
         done();
     if (generation == generation_) {
         graphic_.reset();
         error_ = nullptr;
     }
+}
+
+void PictureLoading::wait()
+{
+    if (!running_)
+        return;
+    if (!ticket_) {
+        finish();
+        return;
+    }
+    while (!ticket_->advance()) {
+        pollfd waiting{ticket_->descriptor(), POLLIN, 0};
+        ::poll(&waiting, 1, -1);
+    }
+    advance();
 }
 
 void PictureLoading::cancel()
@@ -142,6 +168,7 @@ void PictureLoading::cancel()
     graphic_.reset();
     error_ = nullptr;
     done_ = nullptr;
+    preview_ = nullptr;
     running_ = false;
     busy_.reset();
 }

@@ -3,7 +3,9 @@
 #include "imaging/Graphic.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
+#include <QSize>
 
 #include <cstdint>
 #include <exception>
@@ -28,6 +30,10 @@ public:
         bool busyCursor = true;       // shown until the outcome is handled
         std::int64_t rasterLimit = 0;  // the raster memory the worker may take; 0: the program's own limit
         bool opened = true;            // a JPEG file as its pixels (Ouvrir) rather than its coded data
+        // A box in pixels: a JPEG file read as its pixels is first handed to
+        // preview at the smallest DCT scale that covers it, then to done().
+        QSize previewBox;
+        std::function<void(const QImage&)> preview;
     };
 
     explicit PictureLoading(QObject* parent = nullptr);
@@ -42,6 +48,9 @@ public:
     // The same for a picture file's bytes held in memory, read as that extension's.
     void startBytes(const QByteArray& bytes, const std::string& extension, std::function<void()> done);
 
+    // Waits for the reading running, then handles its outcome (done() is
+    // called) before returning: for a command that needs the whole picture.
+    void wait();
     void cancel();
     bool running() const { return running_; }
     std::unique_ptr<Graphic> take();
@@ -65,6 +74,7 @@ private:
     std::unique_ptr<Graphic> graphic_;
     std::exception_ptr error_;
     std::function<void()> done_;
+    std::function<void(const QImage&)> preview_;
     bool running_ = false;
     unsigned generation_ = 0;
 };

@@ -14,6 +14,7 @@
 
 void TPrincipalForm::Image32Click()
 {
+    awaitWholePicture();
     copyPicture(*QGuiApplication::clipboard(), Image1->Picture(), OpenDialogJPG.fileName);
 }
 
@@ -48,7 +49,7 @@ void TPrincipalForm::Image24Click()
 // meanwhile; the pane keeps what it had until the picture is there.
 void TPrincipalForm::pasteInto(TImageAdapter* pane)
 {
-    pictureLoading_->cancel();
+    giveUpReading();
     const QClipboard& clipboard = *QGuiApplication::clipboard();
     std::optional<PastedFile> file = pastedFile(clipboard);
     if (!file) {

@@ -210,6 +210,7 @@ void TPrincipalForm::TrackBarPRINTEnter()
 
 void TPrincipalForm::Image31Click()
 {
+    awaitWholePicture();
     const Picture& source = Image1->Picture();
     if (!source.hasGraphic() || source.graphic()->empty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileDialogs.h"
+#include "imaging/Picture.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -127,6 +128,15 @@ protected:
 
 private:
     void showOpened(const QString& fileName);
+    // A JPEG file's reduced picture, shown in the source pane until the whole
+    // one comes; what the pane had is kept aside meanwhile.
+    void showPreview(const QImage& preview);
+    // Commands that need the whole picture of the source pane wait for it.
+    void awaitWholePicture();
+    // Gives up the reading running; a preview shown makes way for what the pane had.
+    void giveUpReading();
+    Picture shownBeforePreview_;
+    bool previewShown_ = false;
     void showPasted(TImageAdapter* pane);
     void pasteInto(TImageAdapter* pane);
     PictureLoading* pictureLoading_ = nullptr;

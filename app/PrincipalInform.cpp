@@ -8,6 +8,7 @@
 // file name, then shows it modally.
 void TPrincipalForm::Image29Click()
 {
+    awaitWholePicture();
     if (!Image1->Picture().hasGraphic())
         return;
     const QString fileName = OpenDialogJPG.fileName;

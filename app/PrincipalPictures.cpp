@@ -63,7 +63,7 @@ FileDialogSettings TPrincipalForm::saveDialog1Settings()
 void TPrincipalForm::Image8Click()
 {
     // Another Ouvrir gives up the reading still running.
-    pictureLoading_->cancel();
+    giveUpReading();
     if (runFileDialog(this, openDialogJPGSettings(), OpenDialogJPG))
         openPictureFile(OpenDialogJPG.fileName);
     else
@@ -73,10 +73,16 @@ void TPrincipalForm::Image8Click()
 void TPrincipalForm::openPictureFile(const QString& fileName)
 {
     const std::string path = pathOf(fileName);
+    giveUpReading();
+    PictureLoading::Options options;
+    // The pane's size in device pixels: the preview's scale just covers it.
+    options.previewBox = Image1->size() * Image1->devicePixelRatio();
+    options.preview = [this](const QImage& preview) { showPreview(preview); };
     compressAtReading_ = TrackBarCOMPRESS->position();
     printAtReading_ = TrackBarPRINT->position();
     try {
-        pictureLoading_->startFile(path, [this, fileName]() { runCommand([this, fileName]() { showOpened(fileName); }); });
+        pictureLoading_->startFile(path, [this, fileName]() { runCommand([this, fileName]() { showOpened(fileName); }); },
+                                   options);
     } catch (...) {
         // The name is the current file name even when it cannot be read.
         OpenDialogJPG.fileName = fileName;
@@ -89,6 +95,8 @@ void TPrincipalForm::showOpened(const QString& fileName)
 {
     // The panes keep what they had until the reading is over.
     OpenDialogJPG.fileName = fileName;
+    previewShown_ = false;
+    shownBeforePreview_.clear();
     Picture& pane = Image1->Picture();
     pane.clear();
     try {
@@ -111,9 +119,34 @@ void TPrincipalForm::showOpened(const QString& fileName)
         setActiveControl(Image8);
 }
 
-void TPrincipalForm::cancelReading()
+void TPrincipalForm::showPreview(const QImage& preview)
+{
+    if (!previewShown_)
+        shownBeforePreview_.assign(&Image1->Picture());
+    previewShown_ = true;
+    Image1->Picture().setGraphic(std::make_unique<Bitmap>(preview));
+    Image1->repaint();
+}
+
+void TPrincipalForm::awaitWholePicture()
+{
+    if (previewShown_)
+        pictureLoading_->wait();
+}
+
+void TPrincipalForm::giveUpReading()
 {
     pictureLoading_->cancel();
+    if (!previewShown_)
+        return;
+    previewShown_ = false;
+    Image1->Picture().assign(&shownBeforePreview_);
+    shownBeforePreview_.clear();
+}
+
+void TPrincipalForm::cancelReading()
+{
+    giveUpReading();
 }
 
 void TPrincipalForm::openHandedFile(const QString& fileName)
@@ -127,7 +160,7 @@ void TPrincipalForm::openHandedFile(const QString& fileName)
         return;
     }
     // A folder, or nothing at all, fails as a file that cannot be opened.
-    pictureLoading_->cancel();
+    giveUpReading();
     OpenDialogJPG.fileName = absolute;
     Image1->Picture().clear();
     RegularFile::open(pathOf(absolute));
@@ -135,6 +168,7 @@ void TPrincipalForm::openHandedFile(const QString& fileName)
 
 void TPrincipalForm::Image20Click()
 {
+    awaitWholePicture();
     if (!Image1->Picture().hasGraphic())
         return;
     BusyCursor busy;
@@ -145,6 +179,7 @@ void TPrincipalForm::Image20Click()
 
 void TPrincipalForm::Image27Click()
 {
+    awaitWholePicture();
     if (!Image1->Picture().hasGraphic())
         return;
     SaveDialog1.initialDir = proposedFolder(OpenDialogJPG.fileName);
@@ -162,6 +197,7 @@ void TPrincipalForm::Image27Click()
 
 void TPrincipalForm::Image26Click()
 {
+    awaitWholePicture();
     if (!Image2->Picture().hasGraphic())
         Image2->Picture().assign(&Image1->Picture());
 }

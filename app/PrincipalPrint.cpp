@@ -15,6 +15,7 @@ const QString kPrintQuestion = QStringLiteral("Voulez-vous vraiment imprimer cet
 
 void TPrincipalForm::Image14Click()
 {
+    awaitWholePicture();
     if (!Image1->Picture().hasGraphic())
         return;
     if (AskConfirmation(kPrintQuestion, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=

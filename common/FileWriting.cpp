@@ -306,13 +306,18 @@ void AtomicFileWriter::commit()
         discard();
         return;
     }
+    // Renamed while its descriptor, and so its lock, is still held: a save
+    // of another thread or program into this folder takes an unlocked
+    // temporary for one a killed save left, and removes it.
     bool ok = fd_ >= 0 && ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
     ok = ok && ::renameat(folderFd_, temp_.c_str(), folderFd_, name_.c_str()) == 0;
     if (!ok)
         fail();
     temp_.clear();
+    ok = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!ok)
+        fail();
     // The rename itself lasts only once the folder is on disk.
     (void)::fsync(folderFd_);
     discard();

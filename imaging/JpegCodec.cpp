@@ -538,7 +538,7 @@ QImage decodeJpeg(const std::uint8_t* data, std::size_t size, const JpegDecodeOp
         // Refused before the raster is made (and its pages brought in) when
         // the coefficients held beside it leave it no room.
         checkRasterSize(width, height, d.quantize ? 1 : 3, wholeCoefficientBytes(&d.cinfo));
-        image = QImage(width, height, d.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+        image = allocateRaster(width, height, d.quantize ? QImage::Format_Indexed8 : QImage::Format_RGB888);
         checkRasterAllocated(image, width, height);
         if (d.cmyk) {
             cmykRow.resize(std::size_t(width) * 4);

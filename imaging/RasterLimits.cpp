@@ -95,3 +95,17 @@ void checkRasterAllocated(const QImage& image, int width, int height)
     if (image.isNull() && width > 0 && height > 0)
         throwRasterTooLarge(width, height);
 }
+
+namespace {
+thread_local RasterAllocator rasterAllocator = nullptr;
+} // namespace
+
+void setRasterAllocator(RasterAllocator allocator)
+{
+    rasterAllocator = allocator;
+}
+
+QImage allocateRaster(int width, int height, QImage::Format format)
+{
+    return rasterAllocator ? rasterAllocator(width, height, format) : QImage(width, height, format);
+}

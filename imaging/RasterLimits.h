@@ -50,3 +50,10 @@ void checkRasterAllocated(const QImage& image, int width, int height);
 using RasterDeclarationHook = void (*)(std::int64_t width, std::int64_t height);
 void setRasterDeclarationHook(RasterDeclarationHook hook);
 void declareRaster(std::int64_t width, std::int64_t height);
+
+// Where the JPEG decoder makes its raster on this thread: a QImage of its own
+// by default; a decoding worker makes it in the memory it hands over, so that
+// the pixels are never copied.
+using RasterAllocator = QImage (*)(int width, int height, QImage::Format format);
+void setRasterAllocator(RasterAllocator allocator);
+QImage allocateRaster(int width, int height, QImage::Format format);

@@ -5,9 +5,13 @@
 #include "app/cli/CommandLine.h"
 
 #include "imaging/FontSubstitutes.h"
+#include "imaging/decoding/DecoderPool.h"
+#include "imaging/decoding/PictureDecoding.h"
+#include "imaging/readers/PictureReaders.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,6 +40,14 @@ int run(const CliRequest& request)
     return 0;
 }
 
+bool needsFonts(const CliRequest& request)
+{
+    if (request.command == CliCommand::Print)
+        return true;
+    return std::any_of(request.files.begin(), request.files.end(),
+                       [](const std::string& file) { return readInProcess(pictureExtensionOf(file)); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,11 +63,18 @@ int main(int argc, char** argv)
     if (request.command == CliCommand::Help)
         return run(request);
 
+    // The workers start while the rest of the program does: one for each job
+    // that will run at once.
+    const int jobs = request.jobs > 0 ? request.jobs : availableCores();
+    DecoderPool::shared().prestart(std::max(1, std::min<int>(jobs, int(request.files.size()))));
     // Drawing pictures and text needs a GUI application, never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepSeriousMessages);
     QGuiApplication application(argc, argv);
-    substituteFonts();
+    // Reading the font configuration is worth it only where text is drawn:
+    // a print, or a metafile.
+    if (needsFonts(request))
+        substituteFonts();
     try {
         return run(request);
     } catch (const UsageError& error) {

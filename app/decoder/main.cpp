@@ -2,10 +2,12 @@
 #include "imaging/decoding/DecoderWorker.h"
 
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    // corvelune-decoder SOCKET [jpeg]
+    if (argc != 2 && !(argc == 3 && std::strcmp(argv[2], "jpeg") == 0))
         return 2;
-    runDecoderWorker(std::atoi(argv[1]));
+    runDecoderWorker(std::atoi(argv[1]), argc == 3);
 }

@@ -3,12 +3,16 @@
 #include "app/PrincipalForm.h"
 #include "app/WindowSet.h"
 #include "imaging/FileNames.h"
+#include "imaging/decoding/DecoderPool.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    // With a file to show, its worker starts beside the window's own start.
+    if (argc > 1)
+        prestartForFile(argv[1]);
     QApplication application(argc, argv);
     setupApplication(application);
     createMainWindow();

@@ -8,6 +8,8 @@
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
 #include "imaging/Rendering.h"
+#include "imaging/decoding/DecoderPool.h"
+#include "imaging/decoding/PictureDecoding.h"
 #include "imaging/readers/OpenedPicture.h"
 #include "pdf/report/ExportPage.h"
 
@@ -17,9 +19,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,7 +36,7 @@ struct Options {
     int runs = 5;
     int batch = 48;
     int cores = 1;
-    std::string only;  // a comma-separated list of groups (photos, batch, startup, memory); all when empty
+    std::string only;  // a comma-separated list of groups (photos, batch, startup, memory, cli); all when empty
     bool wants(const std::string& group) const
     {
         return only.empty() || ("," + only + ",").find("," + group + ",") != std::string::npos;
@@ -138,6 +142,13 @@ void photoFigures(const Options& options, const std::string& name, const char* l
     const std::string out = path(options, name + "-out.jpg"), peerOut = path(options, name + "-peer.jpg");
     const std::string lbl = label;
 
+    // Through the decoding worker (its start excluded: the windows keep one
+    // ready) against the same reading in this process.
+    DecoderPool::shared().prestart();
+    interleaved("Ouvrir " + lbl + ": through the worker / in process", options.runs, name == "p24" ? 1.05 : 0,
+                [&] { return timed([&] { decodePictureFile(jpg, DecodeMode::Opened); }); },
+                [&] { return timed([&] { readAsOpened(jpg); }); });
+
     // The target of Ouvrir is set on the 24 MP photo; 100 MP is shown beside it.
     interleaved("Ouvrir " + lbl + " (in process) / djpeg -dct float", options.runs, name == "p24" ? 1.05 : 0,
                 [&] { return timed([&] { readAsOpened(jpg); }); },
@@ -152,7 +163,7 @@ void photoFigures(const Options& options, const std::string& name, const char* l
                                      ppm});
                 });
 
-    interleaved("open + save " + lbl + ": corvelune-cli jpeg / djpeg | cjpeg", options.runs, 0,
+    interleaved("open + save " + lbl + ": corvelune-cli jpeg / djpeg | cjpeg", options.runs, name == "p1" ? 1.5 : 0,
                 [&] { return runTimed({options.cli, "jpeg", "-j", "1", "--force", "-o", options.work + "/cli", jpg}); },
                 [&] {
                     return runShellTimed("djpeg -dct float '" + jpg
@@ -200,6 +211,33 @@ void batchFigures(const Options& options)
         command.insert(command.end(), files.begin(), files.end());
         return runTimed(command);
     };
+    // The same jobs in this process, on as many threads: what the batch
+    // program did before its pictures were read by workers.
+    auto inProcess = [&] {
+        return timed([&] {
+            std::vector<std::thread> threads;
+            std::atomic<std::size_t> next{0};
+            for (int t = 0; t < options.cores; ++t)
+                threads.emplace_back([&, t] {
+                    // A folder of its own to each thread, as each job of the
+                    // batch program writes beside its source.
+                    const std::string folder = path(options, "batch-in/" + std::to_string(t));
+                    QDir().mkpath(QString::fromStdString(folder));
+                    for (std::size_t i = next++; i < files.size(); i = next++) {
+                        Picture source;
+                        source.setGraphic(readAsOpened(files[i]));
+                        TJPEGImage jpeg = jpegOnWhite(source, 80);
+                        jpeg.saveToFile(folder + "/" + std::to_string(i) + ".jpg");
+                    }
+                });
+            for (std::thread& thread : threads)
+                thread.join();
+        });
+    };
+    interleaved("batch of " + std::to_string(options.batch) + " (24 MP), -j " + std::to_string(options.cores)
+                    + ": workers / in process (throughput >= 0.95)",
+                options.runs, 1 / 0.95, [&] { return cli(options.cores, path(options, "batch-all")); }, inProcess);
+
     std::vector<std::string> mogrify{"mogrify", "-path", path(options, "batch-mogrify"), "-quality", "80"};
     mogrify.insert(mogrify.end(), files.begin(), files.end());
 
@@ -226,6 +264,37 @@ double startupSeconds(const std::string& program)
     if (std::sscanf(said.c_str(), "shown %lld", &shown) != 1)
         return -1;
     return double(shown - spawned) / 1e9;
+}
+
+// From the spawn of "PROGRAM FILE" to the first picture in the source pane
+// and to the whole one; negative when the program did not say.
+std::pair<double, double> firstPaintSeconds(const std::string& program, const std::string& file)
+{
+    const long long spawned = realTimeNanoseconds();
+    const std::string said = runCaptured({program, file});
+    long long painted = 0, whole = 0;
+    if (std::sscanf(said.c_str(), "painted %lld whole %lld", &painted, &whole) != 2)
+        return {-1, -1};
+    return {double(painted - spawned) / 1e9, double(whole - spawned) / 1e9};
+}
+
+void firstPaintFigure(const Options& options)
+{
+    // Its own pairs: the first picture and the whole one come from the same run.
+    std::vector<double> first, whole, ratios;
+    for (int i = 0; i < std::max(options.runs, 11); ++i) {
+        const auto [painted, done] = firstPaintSeconds(options.oursStartup, path(options, "p24.jpg"));
+        if (painted < 0 || done <= 0)
+            continue;
+        first.push_back(painted);
+        whole.push_back(done);
+        ratios.push_back(painted / done);
+    }
+    Figure figure{"corvelune photo.jpg (24 MP): first picture in the pane / whole one", median(first), median(whole), 0};
+    if (!ratios.empty())
+        figure.ratio = median(ratios);
+    report(figure);
+    std::printf("%-62s %9.1f ms (at most 118.5: half of 237)\n", "  first picture in the pane", median(first) * 1000);
 }
 
 void startupFigure(const Options& options)
@@ -331,10 +400,10 @@ int main(int argc, char** argv)
     }
     if (options.cli.empty() || options.work.empty()) {
         std::fprintf(stderr, "bench_suite --cli CLI --ours-startup PROG --bare-startup PROG --work DIR [--runs N] "
-                             "[--batch N] [--cores N] [--only photos,batch,startup,memory]\n");
+                             "[--batch N] [--cores N] [--only photos,batch,startup,memory,cli]\n");
         return 2;
     }
-    for (const char* folder : {"", "/cli", "/batch", "/batch-all", "/batch-one", "/batch-mogrify"})
+    for (const char* folder : {"", "/cli", "/batch", "/batch-in", "/batch-all", "/batch-one", "/batch-mogrify"})
         QDir().mkpath(QString::fromStdString(options.work + folder));
 
     std::printf("making the photos (24 MP 6000 x 4000, 100 MP 12000 x 8334, %d batch photos of 24 MP)...\n",
@@ -353,14 +422,27 @@ int main(int argc, char** argv)
                 options.cores, options.runs);
     std::printf("%-62s %13s %13s %7s  %-9s\n", "figure (r: rasters of w x h x 3 bytes)", "ours", "peer", "ratio",
                 "target");
+    if (options.wants("cli")) {
+        makePhoto(options, "p1", 1224, 816, 3);
+        const std::string jpg = path(options, "p1.jpg"), peerOut = path(options, "p1-peer.jpg");
+        interleaved("open + save 1 MP: corvelune-cli jpeg (its worker's start too) / djpeg | cjpeg",
+                    std::max(options.runs, 11), 1.5,
+                    [&] { return runTimed({options.cli, "jpeg", "-j", "1", "--force", "-o", options.work + "/cli", jpg}); },
+                    [&] {
+                        return runShellTimed("djpeg -dct float '" + jpg
+                                             + "' | cjpeg -dct float -baseline -quality 80 > '" + peerOut + "'");
+                    });
+    }
     if (options.wants("photos")) {
         photoFigures(options, "p24", "24 MP");
         photoFigures(options, "p100", "100 MP");
     }
     if (options.wants("batch"))
         batchFigures(options);
-    if (options.wants("startup") && !options.oursStartup.empty() && !options.bareStartup.empty())
+    if (options.wants("startup") && !options.oursStartup.empty() && !options.bareStartup.empty()) {
         startupFigure(options);
+        firstPaintFigure(options);
+    }
     if (options.wants("memory")) {
         memoryFigures(options, "p24", "24 MP");
         memoryFigures(options, "p100", "100 MP");

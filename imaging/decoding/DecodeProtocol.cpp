@@ -126,6 +126,8 @@ DecodeMessage encodeRequest(const DecodeRequest& request)
     w.put(static_cast<std::uint32_t>(request.mode));
     w.putText(request.extension, kExtensionRoom);
     w.put(request.rasterByteLimit);
+    w.put(request.previewWidth);
+    w.put(request.previewHeight);
     return w.message();
 }
 
@@ -144,9 +146,11 @@ DecodeMessage encodeDeclaredSize(const DeclaredSize& size)
     return w.message();
 }
 
-DecodeMessage encodeDecoded(const DecodedPicture& p)
+namespace {
+
+DecodeMessage encodeDecodedAs(MessageType type, const DecodedPicture& p)
 {
-    Writer w(MessageType::Decoded);
+    Writer w(type);
     w.put(static_cast<std::uint32_t>(p.kind));
     w.putText(p.formatName, kFormatNameRoom);
     w.put(std::uint8_t(p.hasRaster));
@@ -165,6 +169,18 @@ DecodeMessage encodeDecoded(const DecodedPicture& p)
     return w.message();
 }
 
+} // namespace
+
+DecodeMessage encodeDecoded(const DecodedPicture& p)
+{
+    return encodeDecodedAs(MessageType::Decoded, p);
+}
+
+DecodeMessage encodePreview(const DecodedPicture& p)
+{
+    return encodeDecodedAs(MessageType::Preview, p);
+}
+
 DecodeMessage encodeFailure(const DecodeFailure& failure)
 {
     Writer w(MessageType::Failed);
@@ -181,7 +197,7 @@ std::optional<MessageType> messageType(const DecodeMessage& message)
     std::uint32_t magic, type;
     std::memcpy(&magic, message.data(), 4);
     std::memcpy(&type, message.data() + 4, 4);
-    if (magic != kDecodeProtocolMagic || type < 1 || type > 5)
+    if (magic != kDecodeProtocolMagic || type < 1 || type > 6)
         return std::nullopt;
     return static_cast<MessageType>(type);
 }
@@ -201,7 +217,10 @@ std::optional<DecodeRequest> parseRequest(const DecodeMessage& message)
         return std::nullopt;
     request.extension = *extension;
     request.rasterByteLimit = r.get<std::int64_t>();
-    if (request.rasterByteLimit <= 0)
+    request.previewWidth = r.get<std::int32_t>();
+    request.previewHeight = r.get<std::int32_t>();
+    if (request.rasterByteLimit <= 0 || request.previewWidth < 0 || request.previewHeight < 0
+        || request.previewWidth > kMaxSide || request.previewHeight > kMaxSide)
         return std::nullopt;
     return request;
 }
@@ -227,9 +246,11 @@ std::optional<DeclaredSize> parseDeclaredSize(const DecodeMessage& message)
     return size;
 }
 
-std::optional<DecodedPicture> parseDecoded(const DecodeMessage& message)
+namespace {
+
+std::optional<DecodedPicture> parseDecodedAs(MessageType type, const DecodeMessage& message)
 {
-    if (!isType(message, MessageType::Decoded))
+    if (!isType(message, type))
         return std::nullopt;
     Reader r(message);
     DecodedPicture p;
@@ -283,6 +304,21 @@ std::optional<DecodedPicture> parseDecoded(const DecodeMessage& message)
     if (!indexed && p.colourCount != 0)
         return std::nullopt;
     if (p.bytesPerLine * p.height > kMaxSharedBytes)
+        return std::nullopt;
+    return p;
+}
+
+} // namespace
+
+std::optional<DecodedPicture> parseDecoded(const DecodeMessage& message)
+{
+    return parseDecodedAs(MessageType::Decoded, message);
+}
+
+std::optional<DecodedPicture> parsePreview(const DecodeMessage& message)
+{
+    std::optional<DecodedPicture> p = parseDecodedAs(MessageType::Preview, message);
+    if (p && (p->kind != DecodedKind::Bitmap || !p->hasRaster || p->codedBytes != 0))
         return std::nullopt;
     return p;
 }

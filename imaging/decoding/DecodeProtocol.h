@@ -29,9 +29,20 @@ struct DecodeRequest {
     DecodeMode mode = DecodeMode::Opened;
     std::string extension;  // lower case, without its dot, at most 15 bytes
     std::int64_t rasterByteLimit = 0;
+    // A box in pixels (0 x 0 for none): a JPEG file read in Opened mode is
+    // first sent as a Preview at the smallest DCT scale that covers it.
+    std::int32_t previewWidth = 0;
+    std::int32_t previewHeight = 0;
 };
 
-enum class MessageType : std::uint32_t { Ready = 1, DeclaredSize = 2, Decoded = 3, Failed = 4, Request = 5 };
+enum class MessageType : std::uint32_t {
+    Ready = 1,
+    DeclaredSize = 2,
+    Decoded = 3,
+    Failed = 4,
+    Request = 5,
+    Preview = 6,  // a Bitmap at a reduced scale, before the outcome; laid out as Decoded
+};
 
 // Sent once by a worker when its sandbox is in place.
 struct WorkerReady {
@@ -97,6 +108,7 @@ DecodeMessage encodeReady(const WorkerReady& ready);
 DecodeMessage encodeDeclaredSize(const DeclaredSize& size);
 DecodeMessage encodeDecoded(const DecodedPicture& picture);
 DecodeMessage encodeFailure(const DecodeFailure& failure);
+DecodeMessage encodePreview(const DecodedPicture& picture);
 
 // The type of a message, or nothing when it is not one of ours.
 std::optional<MessageType> messageType(const DecodeMessage& message);
@@ -107,6 +119,8 @@ std::optional<DeclaredSize> parseDeclaredSize(const DecodeMessage& message);
 // enough for the width, sizes that cannot overflow.
 std::optional<DecodedPicture> parseDecoded(const DecodeMessage& message);
 std::optional<DecodeFailure> parseFailure(const DecodeMessage& message);
+// A Bitmap with a raster and nothing else.
+std::optional<DecodedPicture> parsePreview(const DecodeMessage& message);
 
 // The bytes the memfd of a decoded picture must hold at least.
 std::int64_t sharedBytesNeeded(const DecodedPicture& picture);

@@ -14,10 +14,12 @@
 #include "imaging/readers/ReaderModules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
 #include <spawn.h>
+#include <utility>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
@@ -50,7 +52,7 @@ std::int64_t anonymousMemory(pid_t pid)
 // One worker process and the program's end of its socket.
 class DecodedWorker {
 public:
-    static std::unique_ptr<DecodedWorker> spawn(const std::string& program)
+    static std::unique_ptr<DecodedWorker> spawn(const std::string& program, bool jpegOnly = false)
     {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
@@ -58,7 +60,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
-        char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("3"), nullptr};
+        char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("3"),
+                              jpegOnly ? const_cast<char*>("jpeg") : nullptr, nullptr};
         pid_t pid = 0;
         const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -70,6 +73,7 @@ public:
         auto worker = std::make_unique<DecodedWorker>();
         worker->pid = pid;
         worker->socket = ends[0];
+        worker->jpegOnly = jpegOnly;
         return worker;
     }
 
@@ -92,6 +96,7 @@ public:
     pid_t pid = 0;
     int socket = -1;
     bool ready = false;
+    bool jpegOnly = false;  // ends after its one file
 };
 
 DecodeTicket::DecodeTicket(DecoderPool& pool, std::unique_ptr<DecodedWorker> worker, std::string extension,
@@ -294,9 +299,24 @@ void DecodeTicket::handleMessage(const DecodeMessage& message, int fd)
         succeed(std::move(graphic));
         return;
     }
+    case MessageType::Preview: {
+        const std::optional<DecodedPicture> picture = parsePreview(message);
+        if (!picture || !worker_->ready || fd < 0 || mode_ != DecodeMode::Opened)
+            throwNonsense();
+        std::optional<SharedPicture> shared = mapSharedPicture(fd, *picture);
+        if (!shared)
+            throwNonsense();
+        preview_ = std::move(shared->raster);
+        return;
+    }
     case MessageType::Request:
         throwNonsense();
     }
+}
+
+QImage DecodeTicket::takePreview()
+{
+    return std::exchange(preview_, QImage());
 }
 
 std::unique_ptr<Graphic> DecodeTicket::take()
@@ -326,6 +346,7 @@ DecoderPool::~DecoderPool()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     idle_.clear();
+    jpegOnly_.reset();
 }
 
 void DecoderPool::prestart(int idleWorkers)
@@ -341,9 +362,18 @@ void DecoderPool::prestart(int idleWorkers)
     }
 }
 
-std::unique_ptr<DecodedWorker> DecoderPool::takeWorker()
+void DecoderPool::prestartJpegOnly()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (!jpegOnly_)
+        jpegOnly_ = DecodedWorker::spawn(program_, true);
+}
+
+std::unique_ptr<DecodedWorker> DecoderPool::takeWorker(const std::string& extension)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (jpegOnly_ && (extension == "jpg" || extension == "jpeg"))
+        return std::move(jpegOnly_);
     if (!idle_.empty()) {
         std::unique_ptr<DecodedWorker> worker = std::move(idle_.back());
         idle_.pop_back();
@@ -355,6 +385,8 @@ std::unique_ptr<DecodedWorker> DecoderPool::takeWorker()
 void DecoderPool::giveBack(std::unique_ptr<DecodedWorker> worker)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (worker && worker->jpegOnly)
+        worker.reset();
     if (worker && int(idle_.size()) < std::max(idleWorkers_, 1) * 16)
         idle_.push_back(std::move(worker));
     // A worker that ended is replaced at once, so that the next picture does
@@ -395,14 +427,17 @@ std::vector<pid_t> DecoderPool::idleProcesses()
     return pids;
 }
 
-std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::string& extension, DecodeMode mode)
+std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::string& extension, DecodeMode mode,
+                                                 int previewWidth, int previewHeight)
 {
-    std::unique_ptr<DecodedWorker> worker = takeWorker();
+    std::unique_ptr<DecodedWorker> worker = takeWorker(extension);
     if (worker) {
         DecodeRequest request;
         request.mode = mode;
         request.extension = extension.size() < 16 ? extension : std::string();
         request.rasterByteLimit = rasterByteLimit();
+        request.previewWidth = std::max(previewWidth, 0);
+        request.previewHeight = std::max(previewHeight, 0);
         if (!sendDecodeMessage(worker->socket, encodeRequest(request), file.descriptor()))
             worker.reset();
     }
@@ -424,4 +459,15 @@ std::unique_ptr<Graphic> DecoderPool::decode(RegularFile file, const std::string
 std::string decoderProgramPath()
 {
     return readerModuleFile("corvelune-decoder");
+}
+
+void prestartForFile(const std::string& path)
+{
+    std::string extension = pictureExtensionOf(path);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "jpg" || extension == "jpeg")
+        DecoderPool::shared().prestartJpegOnly();
+    else
+        DecoderPool::shared().prestart();
 }

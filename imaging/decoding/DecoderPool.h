@@ -5,6 +5,8 @@
 #include "imaging/decoding/DecodeBudget.h"
 #include "imaging/decoding/DecodeProtocol.h"
 
+#include <QImage>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -49,6 +51,9 @@ public:
     // limit or "Image trop coûteuse à ouvrir (<kind>)." for one over its
     // budget, EAbort after cancel(). Waits first when not finished.
     std::unique_ptr<Graphic> take();
+    // The reduced picture the worker sent ahead of the full one, once; null
+    // when none came since the last call.
+    QImage takePreview();
     // The worker's process (for tests); 0 once it is no longer this ticket's.
     pid_t workerProcess() const;
 
@@ -74,6 +79,7 @@ private:
     DecodeBudget budget_;
     std::unique_ptr<Graphic> graphic_;
     std::exception_ptr error_;
+    QImage preview_;
 };
 
 class DecoderPool {
@@ -87,8 +93,14 @@ public:
     // Starts the idle workers now, off the start-up path (after the window's
     // first frame, or at the batch program's start).
     void prestart(int idleWorkers = -1);
+    // Starts a worker for JPEG files only, ready sooner than the others: the
+    // next JPEG file goes to it, and it ends with that file.
+    void prestartJpegOnly();
 
-    std::unique_ptr<DecodeTicket> start(RegularFile file, const std::string& extension, DecodeMode mode);
+    // A preview box (in pixels) asks a JPEG file read in Opened mode to be
+    // sent first at the smallest DCT scale that covers it (takePreview).
+    std::unique_ptr<DecodeTicket> start(RegularFile file, const std::string& extension, DecodeMode mode,
+                                        int previewWidth = 0, int previewHeight = 0);
     std::unique_ptr<Graphic> decode(RegularFile file, const std::string& extension, DecodeMode mode);
 
     // Told once when a worker could not enter new namespaces (it still runs,
@@ -104,7 +116,7 @@ public:
 
 private:
     friend class DecodeTicket;
-    std::unique_ptr<DecodedWorker> takeWorker();
+    std::unique_ptr<DecodedWorker> takeWorker(const std::string& extension);
     void giveBack(std::unique_ptr<DecodedWorker> worker);
     void noteNamespaces(bool entered);
 
@@ -112,9 +124,14 @@ private:
     int idleWorkers_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<DecodedWorker>> idle_;
+    std::unique_ptr<DecodedWorker> jpegOnly_;
     std::function<void()> warn_;
     bool warned_ = false;
 };
+
+// Starts, for the file a program is handed at its start, the worker that is
+// ready soonest for it: one for JPEG files only, or one of the pool's.
+void prestartForFile(const std::string& path);
 
 // The path of the installed corvelune-decoder, or of the one in the build tree.
 std::string decoderProgramPath();

@@ -2,7 +2,9 @@
 
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ExifOrientation.h"
 #include "imaging/Icon.h"
+#include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
@@ -10,6 +12,7 @@
 #include "imaging/decoding/DecodeProtocol.h"
 #include "imaging/decoding/DecoderSandbox.h"
 #include "imaging/decoding/FailureTexts.h"
+#include "imaging/decoding/JpegDcPicture.h"
 #include "imaging/decoding/PixelsNotDecoded.h"
 #include "imaging/decoding/SharedPicture.h"
 #include "imaging/readers/HeifPicture.h"
@@ -22,11 +25,13 @@
 #include <QImageReader>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <malloc.h>
 #include <map>
 #include <new>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +56,70 @@ struct Job {
 };
 Job job;
 
+// The preview's own decoder declares its small raster: the budget follows the full picture.
+thread_local bool previewThread = false;
+
+// The job's first raster, made in a memfd of its own so that it is handed
+// over without a copy; unmapped when its last image goes, then sealed.
+struct RasterMemory {
+    int fd = -1;
+    void* address = nullptr;
+    std::size_t length = 0;
+};
+RasterMemory jobRaster;
+
+void unmapJobRaster(void*)
+{
+    ::munmap(jobRaster.address, jobRaster.length);
+    jobRaster.address = nullptr;
+}
+
+QImage rasterInSharedMemory(int width, int height, QImage::Format format)
+{
+    if (jobRaster.fd >= 0 || width <= 0 || height <= 0)
+        return QImage(width, height, format);
+    const std::int64_t line = (std::int64_t(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const std::size_t length = std::size_t(line) * std::size_t(height);
+    const int fd = ::memfd_create("corvelune-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    void* address = fd >= 0 && ::ftruncate(fd, off_t(length)) == 0
+                        ? ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                        : MAP_FAILED;
+    if (address == MAP_FAILED) {
+        if (fd >= 0)
+            ::close(fd);
+        return QImage(width, height, format);
+    }
+    jobRaster = {fd, address, length};
+    return QImage(static_cast<uchar*>(address), width, height, qsizetype(line), format, unmapJobRaster, nullptr);
+}
+
+// Sends the raster that lies in the job's memfd as it is; false when the
+// graphic's raster is elsewhere, or the picture has more than its rows.
+bool sendJobRaster(int socket, std::unique_ptr<Graphic>& graphic, bool& sent)
+{
+    if (jobRaster.fd < 0 || graphic->kind() != GraphicKind::Bitmap)
+        return false;
+    QImage raster = static_cast<Bitmap&>(*graphic).image();
+    if (raster.constBits() != jobRaster.address || !raster.colorTable().isEmpty()
+        || std::size_t(raster.bytesPerLine()) * std::size_t(raster.height()) != jobRaster.length)
+        return false;
+    DecodedPicture picture;
+    picture.kind = DecodedKind::Bitmap;
+    picture.hasRaster = true;
+    picture.width = raster.width();
+    picture.height = raster.height();
+    picture.imageFormat = std::uint32_t(raster.format());
+    picture.bytesPerLine = raster.bytesPerLine();
+    raster = QImage();
+    graphic.reset();
+    if (jobRaster.address)
+        throw std::bad_alloc();  // still mapped: it cannot be sealed
+    if (::fcntl(jobRaster.fd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) != 0)
+        throw std::bad_alloc();
+    sent = sendDecodeMessage(socket, encodeDecoded(picture), jobRaster.fd);
+    return true;
+}
+
 void grantFor(std::int64_t pixels)
 {
     const DecodeBudget budget = budgetForPicture(pixels, job.extension);
@@ -66,7 +135,7 @@ void grantFor(std::int64_t pixels)
 void declared(std::int64_t width, std::int64_t height)
 {
     const std::int64_t pixels = width * height;
-    if (pixels <= job.pixelsDeclared)
+    if (previewThread || pixels <= job.pixelsDeclared)
         return;
     job.pixelsDeclared = pixels;
     grantFor(pixels);
@@ -147,8 +216,12 @@ std::unique_ptr<Graphic> readRequested(const DecodeRequest& request, const QByte
 }
 
 // Sends the graphic back; false when it is of a kind that does not travel.
-bool sendGraphic(int socket, Graphic& graphic)
+bool sendGraphic(int socket, std::unique_ptr<Graphic>& owned)
 {
+    bool sentAsItIs = false;
+    if (sendJobRaster(socket, owned, sentAsItIs))
+        return sentAsItIs;
+    Graphic& graphic = *owned;
     DecodedPicture picture;
     QImage raster;
     std::vector<std::uint8_t> coded;
@@ -190,6 +263,65 @@ bool sendGraphic(int socket, Graphic& graphic)
     return sent;
 }
 
+// The largest DCT scale denominator (8, 4 or 2) whose picture, turned
+// upright, still covers the box; 1 when none does.
+int previewDenominator(const JpegHeader& header, std::int32_t boxWidth, std::int32_t boxHeight)
+{
+    const bool turned = header.orientation >= 5;
+    const std::int64_t width = turned ? header.height : header.width;
+    const std::int64_t height = turned ? header.width : header.height;
+    for (int denominator : {8, 4, 2})
+        if ((width + denominator - 1) / denominator >= boxWidth && (height + denominator - 1) / denominator >= boxHeight)
+            return denominator;
+    return 1;
+}
+
+// A JPEG file's picture at a reduced scale, sent while the full one decodes
+// on the worker's main thread. Nothing is sent when it fails: the outcome
+// says what went wrong.
+void sendPreview(int socket, const DecodeRequest& request, const QByteArray& bytes)
+{
+    previewThread = true;
+    try {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        const std::size_t size = std::size_t(bytes.size());
+        JpegDecodeOptions options;
+        const JpegHeader header = readJpegHeader(data, size);
+        // A picture too large to open gets no preview: the reading says why at once.
+        if (rasterBytes(header.width, header.height, QImage::Format_RGB888) > request.rasterByteLimit)
+            return;
+        options.scaleDenominator = previewDenominator(header, request.previewWidth, request.previewHeight);
+        if (options.scaleDenominator == 1)
+            return;
+        QImage raster;
+        // At one eighth, the DC coefficients alone, read on every core.
+        if (options.scaleDenominator == 8)
+            raster = turnUpright(decodeJpegDcPicture(data, size, int(std::thread::hardware_concurrency())),
+                                 header.orientation);
+        if (raster.isNull()) {
+            options.fastDct = true;
+            options.smoothing = false;
+            raster = decodeJpeg(data, size, options);
+        }
+        if (raster.format() != QImage::Format_RGB888)
+            return;
+        DecodedPicture picture;
+        picture.kind = DecodedKind::Bitmap;
+        const int memfd = sealedPictureMemory(raster, {}, picture);
+        if (memfd < 0)
+            return;
+        sendDecodeMessage(socket, encodePreview(picture), memfd);
+        ::close(memfd);
+    } catch (...) {
+    }
+}
+
+bool wantsPreview(const DecodeRequest& request)
+{
+    return request.mode == DecodeMode::Opened && request.previewWidth > 0 && request.previewHeight > 0
+           && (request.extension == "jpg" || request.extension == "jpeg");
+}
+
 void sendFailure(int socket, const DecodeFailure& failure)
 {
     sendDecodeMessage(socket, encodeFailure(failure));
@@ -197,6 +329,17 @@ void sendFailure(int socket, const DecodeFailure& failure)
 
 void serve(int socket, const DecodeRequest& request, int fd)
 {
+    // The job's memfd, whether its raster went in it or not, ends with the job.
+    struct RasterCloser {
+        ~RasterCloser()
+        {
+            if (jobRaster.address)
+                ::munmap(jobRaster.address, jobRaster.length);
+            if (jobRaster.fd >= 0)
+                ::close(jobRaster.fd);
+            jobRaster = RasterMemory();
+        }
+    } rasterCloser;
     job.cpuAtStart = cpuSecondsUsed();
     job.pixelsDeclared = -1;
     job.extension = request.extension;
@@ -206,8 +349,13 @@ void serve(int socket, const DecodeRequest& request, int fd)
         job.fileBytes = std::int64_t(file.size());
         grantFor(0);
         const RasterLimitScope limit(request.rasterByteLimit);
+        // The preview first, alone on every core: it is what the window
+        // waits for; on a thread of its own, where the job's raster and
+        // budget hooks do not reach.
+        if (wantsPreview(request))
+            std::thread(sendPreview, socket, request, file.bytes()).join();
         std::unique_ptr<Graphic> graphic = readRequested(request, file.bytes());
-        if (!sendGraphic(socket, *graphic))
+        if (!sendGraphic(socket, graphic))
             sendFailure(socket, DecodeFailure{});
     } catch (const Exception& error) {
         sendFailure(socket, failureOf(error));
@@ -225,15 +373,19 @@ void registerWorkerOnlyReader(const char* extension, WorkerOnlyReader reader)
     workerOnlyReaders()[extension] = reader;
 }
 
-void runDecoderWorker(int socket)
+void runDecoderWorker(int socket, bool jpegOnly)
 {
     // Few malloc arenas: each one reserves address space that the limit counts.
     ::mallopt(M_ARENA_MAX, 2);
     const bool namespaces = enterNamespaces();
-    preloadDecoders();
+    if (jpegOnly)
+        ::tzset();
+    else
+        preloadDecoders();
     job.socket = socket;
     job.baseAddressSpace = addressSpaceInUse() + (std::int64_t(256) << 20);
     setRasterDeclarationHook(declared);
+    setRasterAllocator(rasterInSharedMemory);
     if (!lockDown())
         ::_exit(3);
     if (!sendDecodeMessage(socket, encodeReady({namespaces})))
@@ -250,7 +402,7 @@ void runDecoderWorker(int socket)
         if (status != ReceiveStatus::Message)
             ::_exit(0);
         const std::optional<DecodeRequest> request = parseRequest(message);
-        if (!request || fd < 0) {
+        if (!request || fd < 0 || (jpegOnly && request->extension != "jpg" && request->extension != "jpeg")) {
             if (fd >= 0)
                 ::close(fd);
             sendFailure(socket, DecodeFailure{});

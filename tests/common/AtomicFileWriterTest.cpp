@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -141,3 +144,29 @@ TEST_F(AtomicFileWriterTest, MissingFolderFailsAtOnce)
 }
 
 }  // namespace
+
+// Saves of several threads into one folder: each one's clean-up of killed
+// saves' temporaries must never take another live save's file for one.
+TEST_F(AtomicFileWriterTest, SavesOfManyThreadsIntoOneFolderAllSucceed)
+{
+    constexpr int kThreads = 8, kSaves = 40;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t]() {
+            for (int i = 0; i < kSaves; ++i) {
+                const std::string text = "thread " + std::to_string(t) + " save " + std::to_string(i);
+                try {
+                    writeFileAtomically((folder_ / ("f" + std::to_string(t) + ".jpg")).string(), text.data(), text.size());
+                } catch (const Exception&) {
+                    ++failures;
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(entries(), std::size_t(kThreads));
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(contents(folder_ / ("f" + std::to_string(t) + ".jpg")), "thread " + std::to_string(t) + " save " + std::to_string(kSaves - 1));
+}
