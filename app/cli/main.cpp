@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -67,14 +68,18 @@ int main(int argc, char** argv)
     // that will run at once.
     const int jobs = request.jobs > 0 ? request.jobs : availableCores();
     DecoderPool::shared().prestart(std::max(1, std::min<int>(jobs, int(request.files.size()))));
-    // Drawing pictures and text needs a GUI application, never a display.
+    // Text (a print, a metafile) needs a GUI application, never a display,
+    // and the font configuration; the rest draws into plain rasters, and
+    // starts quicker without a platform plug-in.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepSeriousMessages);
-    QGuiApplication application(argc, argv);
-    // Reading the font configuration is worth it only where text is drawn:
-    // a print, or a metafile.
-    if (needsFonts(request))
+    std::unique_ptr<QCoreApplication> application;
+    if (needsFonts(request)) {
+        application = std::make_unique<QGuiApplication>(argc, argv);
         substituteFonts();
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     try {
         return run(request);
     } catch (const UsageError& error) {
