@@ -10,7 +10,7 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 text = zlib.compress(b"a" * (10 << 20), 9)
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 2, 0, 0, 0))
-png += b"".join(chunk(b"zTXt", b"Comment%d\0\0" % i + text) for i in range(100))
+png += b"".join(chunk(b"zTXt", b"Comment%d\0\0" % i + text) for i in range(400))
 png += chunk(b"IDAT", zlib.compress(bytes(64 * 193))) + chunk(b"IEND", b"")
 open(sys.argv[1], "wb").write(png)
 PY

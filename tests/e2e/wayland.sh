@@ -28,7 +28,10 @@ journey files "$work/noise.jpg" "642 x 408 pixels" "$work/x11.jpg" || fail "Ouvr
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
 
 export WAYLAND_DISPLAY=$CORVELUNE_WAYLAND_SOCKET QT_QPA_PLATFORM=wayland
-WAYLAND_DEBUG=1 DISPLAY= "$program" >"$work/program.log" 2>&1 &
+# Qt's Wayland platform leaves its keyboard maps and its clipboard's data
+# behind at exit; in a sanitizer's build, leaks are looked for in the X11
+# journeys instead.
+WAYLAND_DEBUG=1 DISPLAY= ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" >"$work/program.log" 2>&1 &
 pid=$!
 export DISPLAY=$CORVELUNE_WAYLAND_INPUT_DISPLAY
 journey files "$work/noise.jpg" "642 x 408 pixels" "$work/wayland.jpg" || fail "Ouvrir, Convertir, Enregistrer"
