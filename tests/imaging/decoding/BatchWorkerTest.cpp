@@ -1,5 +1,6 @@
 #include "imaging/decoding/DecoderPool.h"
 #include "tests/support/OutsideTool.h"
+#include "tests/support/ProcessStatus.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,6 @@
 extern char** environ;
 
 namespace {
-
-std::string statusLine(pid_t pid, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field + ":", 0) == 0)
-            return line;
-    return {};
-}
 
 std::vector<pid_t> childrenOf(pid_t pid)
 {

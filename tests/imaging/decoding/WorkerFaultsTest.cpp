@@ -5,6 +5,8 @@
 #include "imaging/readers/PictureReaders.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/ProcessStatus.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,15 +29,6 @@ bool processGone(pid_t pid)
 {
     struct stat seen;
     return pid > 0 && ::stat(("/proc/" + std::to_string(pid)).c_str(), &seen) != 0;
-}
-
-std::string statusLine(pid_t pid, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field + ":", 0) == 0)
-            return line;
-    return {};
 }
 
 // What one decode of a .fault file gave: the message, and the worker it ran in.
