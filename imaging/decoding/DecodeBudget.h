@@ -13,8 +13,14 @@
 // or HEIF one 4.1 seconds.
 struct DecodeBudget {
     std::int64_t memoryBytes = 0;           // resident anonymous memory of the worker
-    std::chrono::milliseconds time{0};      // wall clock, kept by the program
+    // The wall clock, less the time other work on the machine held the
+    // worker back; kept by the program.
+    std::chrono::milliseconds time{0};
 };
+
+// However long other work holds a worker back, it ends once the wall clock
+// passes its time budget this many times.
+inline constexpr int kMostHeldBackFactor = 4;
 
 // The budget of a picture of any kind that costs its decoder as much as most do.
 DecodeBudget budgetForPixels(std::int64_t pixels);

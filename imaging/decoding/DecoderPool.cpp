@@ -18,8 +18,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <map>
 #include <spawn.h>
 #include <utility>
+#include <dirent.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
@@ -46,6 +48,58 @@ std::int64_t anonymousMemory(pid_t pid)
     std::fclose(statm);
     return read ? std::int64_t(resident - shared) * ::sysconf(_SC_PAGESIZE) : -1;
 }
+
+// For each thread of a process, by its number: how long it ran and how long
+// it waited for a processor while it could run, in nanoseconds; empty when
+// the system does not tell.
+std::map<std::string, ThreadTimes> threadTimes(pid_t pid)
+{
+    std::map<std::string, ThreadTimes> times;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = ::opendir(tasks.c_str());
+    if (!folder)
+        return times;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::FILE* stat = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "re");
+        if (!stat)
+            continue;
+        unsigned long long ran = 0, waited = 0;
+        if (std::fscanf(stat, "%llu %llu", &ran, &waited) == 2)
+            times[entry->d_name] = {std::int64_t(ran), std::int64_t(waited)};
+        std::fclose(stat);
+    }
+    ::closedir(folder);
+    return times;
+}
+
+// How long other work on the machine held the decoding back since it began:
+// the least that any of its busy threads (those that ran at least half as
+// long as the busiest) waited for a processor. A thread woken often waits a
+// little at each wake even on an idle machine; on a busy one, every thread
+// that works waits.
+std::chrono::milliseconds heldBack(const std::map<std::string, ThreadTimes>& before,
+                                   const std::map<std::string, ThreadTimes>& now)
+{
+    std::map<std::string, ThreadTimes> since;
+    std::int64_t busiest = 0;
+    for (const auto& [thread, times] : now) {
+        const auto earlier = before.find(thread);
+        const ThreadTimes start = earlier == before.end() ? ThreadTimes() : earlier->second;
+        since[thread] = {times.ran - start.ran, times.waited - start.waited};
+        busiest = std::max(busiest, times.ran - start.ran);
+    }
+    std::int64_t least = -1;
+    for (const auto& [thread, times] : since)
+        if (busiest > 0 && times.ran * 2 >= busiest && (least < 0 || times.waited < least))
+            least = times.waited;
+    return std::chrono::milliseconds(std::max<std::int64_t>(least, 0) / 1'000'000);
+}
+
+// A worker whose decoder kept this much memory after its picture is not
+// given the next one: that memory would count against the next budget.
+constexpr std::int64_t kMostKeptBytes = std::int64_t(64) << 20;
 
 } // namespace
 
@@ -115,10 +169,8 @@ DecodeTicket::DecodeTicket(DecoderPool& pool, std::unique_ptr<DecodedWorker> wor
     if (worker_) {
         event.data.fd = worker_->socket;
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, worker_->socket, &event);
-        if (worker_->ready) {
-            clockStarted_ = true;
-            startedAt_ = std::chrono::steady_clock::now();
-        }
+        if (worker_->ready)
+            startClock();
     }
 }
 
@@ -207,11 +259,23 @@ bool DecodeTicket::advance()
     return finished_;
 }
 
+void DecodeTicket::startClock()
+{
+    clockStarted_ = true;
+    startedAt_ = std::chrono::steady_clock::now();
+    timesAtStart_ = threadTimes(worker_->pid);
+}
+
+// A worker is late when its wall clock, less the time other work on the
+// machine held it back, passed the budget: a valid picture takes longer by
+// the clock on a busy machine, not by the decoder's own work.
 void DecodeTicket::checkClock()
 {
     if (!clockStarted_)
         return;
-    const bool late = std::chrono::steady_clock::now() - startedAt_ > budget_.time;
+    const auto wall = std::chrono::steady_clock::now() - startedAt_;
+    const bool late = wall - heldBack(timesAtStart_, threadTimes(worker_->pid)) > budget_.time
+                      || wall > budget_.time * kMostHeldBackFactor;
     if (late || anonymousMemory(worker_->pid) > budget_.memoryBytes)
         throw EOutOfMemory(tooCostlyMessage(extension_));
 }
@@ -233,8 +297,7 @@ void DecodeTicket::handleMessage(const DecodeMessage& message, int fd)
             throwNonsense();
         worker_->ready = true;
         pool_.noteNamespaces(ready->namespaces);
-        clockStarted_ = true;
-        startedAt_ = std::chrono::steady_clock::now();
+        startClock();
         return;
     }
     case MessageType::DeclaredSize: {
@@ -385,7 +448,7 @@ std::unique_ptr<DecodedWorker> DecoderPool::takeWorker(const std::string& extens
 void DecoderPool::giveBack(std::unique_ptr<DecodedWorker> worker)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (worker && worker->jpegOnly)
+    if (worker && (worker->jpegOnly || anonymousMemory(worker->pid) > kMostKeptBytes))
         worker.reset();
     if (worker && int(idle_.size()) < std::max(idleWorkers_, 1) * 16)
         idle_.push_back(std::move(worker));

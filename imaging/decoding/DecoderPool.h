@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,13 @@
 // tests use the blocking DecoderPool::decode().
 
 class DecodedWorker;
+
+// What a thread of a worker has spent, in nanoseconds: running, and waiting
+// for a processor while it could run.
+struct ThreadTimes {
+    std::int64_t ran = 0;
+    std::int64_t waited = 0;
+};
 
 class DecodeTicket {
 public:
@@ -62,6 +70,7 @@ private:
     DecodeTicket(class DecoderPool& pool, std::unique_ptr<DecodedWorker> worker, std::string extension,
                  DecodeMode mode);
     void handleMessage(const DecodeMessage& message, int fd);
+    void startClock();
     void checkClock();
     void fail(std::exception_ptr error, bool killWorker);
     void succeed(std::unique_ptr<Graphic> graphic);
@@ -76,6 +85,7 @@ private:
     bool finished_ = false;
     bool clockStarted_ = false;
     std::chrono::steady_clock::time_point startedAt_;
+    std::map<std::string, ThreadTimes> timesAtStart_;  // of the worker's threads
     DecodeBudget budget_;
     std::unique_ptr<Graphic> graphic_;
     std::exception_ptr error_;

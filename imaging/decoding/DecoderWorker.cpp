@@ -409,5 +409,8 @@ void runDecoderWorker(int socket, bool jpegOnly)
             continue;
         }
         serve(socket, *request, fd);
+        // What the decoder freed goes back to the system: the program counts
+        // the worker's resident memory against its next picture's budget.
+        ::malloc_trim(0);
     }
 }

@@ -44,12 +44,17 @@ std::int64_t big32(const QByteArray& b, int at)
 // The size a file's header states, read from the few bytes where each
 // format keeps it: ImageMagick's own look at the header (its ping) reads
 // the pixels of some formats, costing the memory the size is needed to grant.
-void declareHeaderSize(const QByteArray& b, const char* coder)
+// A ZSoft header's size is also ImageMagick's, whose ping of such a file
+// decodes it whole: the result is given that size, and no ping is made.
+void declareHeaderSize(const QByteArray& b, const char* coder, MagickDecodeResult& result)
 {
     const std::string name = coder;
-    if (name == "PCX" && b.size() >= 12)
-        declareRaster(little16(b, 8) - little16(b, 4) + 1, little16(b, 10) - little16(b, 6) + 1);
-    else if (name == "PSD" && b.size() >= 22)
+    if (name == "PCX" && b.size() >= 12) {
+        const std::int64_t width = little16(b, 8) - little16(b, 4) + 1, height = little16(b, 10) - little16(b, 6) + 1;
+        declareRaster(width, height);
+        result.width = width;
+        result.height = height;
+    } else if (name == "PSD" && b.size() >= 22)
         declareRaster(big32(b, 18), big32(b, 14));
     else if (name == "SGI" && b.size() >= 10)
         declareRaster(big16(b, 6), big16(b, 8));
@@ -75,9 +80,9 @@ QImage decodeWithMagick(const QByteArray& bytes, const char* coder)
     const MagickDecodeFunction decode = decoder();
     if (!decode)
         throwBadPicture();
-    declareHeaderSize(bytes, coder);
     MagickDecodeResult result;
     result.declare = declareRaster;
+    declareHeaderSize(bytes, coder, result);
     switch (decode(bytes.constData(), std::size_t(bytes.size()), coder, rasterByteLimit(), &result)) {
     case MagickDecodeStatus::Decoded:
         return result.image;

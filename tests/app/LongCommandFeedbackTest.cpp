@@ -133,11 +133,13 @@ void LongCommandFeedbackTest::ouvrirPaintsOverTheDialogThenThePictureWhileBusy()
     PaintWatch pane(form()->Image1, form()->Image1);
     typeInFileDialog(jpeg_);
     form()->Image8Click();
-    QTRY_VERIFY(form()->Image1->Picture().hasGraphic());
+    // The pane may show a preview while the photo is read: the reading is
+    // over when the cursor is no longer busy.
+    QTRY_VERIFY(!busyCursorShown());
+    QVERIFY(form()->Image1->Picture().hasGraphic());
 
     QVERIFY(paintedBeforeTheWork(window.paints));
     QVERIFY(paintedWhileBusy(pane.paints));
-    QVERIFY(!busyCursorShown());
 }
 
 void LongCommandFeedbackTest::convertirIsBusyUntilTheResultIsPainted()

@@ -71,20 +71,21 @@ extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size
     Magick::Blob blob(bytes, size);
     // The size from the header, before any pixel is read; a header that ping
     // cannot read is left to the reading itself.
-    bool sized = false;
-    try {
-        Magick::Image header;
-        header.quiet(true);
-        header.magick(coder);
-        header.fileName(std::string(coder) + ":");
-        header.ping(blob);
-        result->width = std::int64_t(header.columns());
-        result->height = std::int64_t(header.rows());
-        sized = result->width > 0 && result->height > 0;
-        if (sized && result->declare)
-            result->declare(result->width, result->height);
-    } catch (const Magick::Exception&) {
-    }
+    bool sized = result->width > 0 && result->height > 0;
+    if (!sized)
+        try {
+            Magick::Image header;
+            header.quiet(true);
+            header.magick(coder);
+            header.fileName(std::string(coder) + ":");
+            header.ping(blob);
+            result->width = std::int64_t(header.columns());
+            result->height = std::int64_t(header.rows());
+            sized = result->width > 0 && result->height > 0;
+            if (sized && result->declare)
+                result->declare(result->width, result->height);
+        } catch (const Magick::Exception&) {
+        }
     if (sized && (result->width * result->height * 4 > maxRasterBytes || overMagickLimits(result->width, result->height)))
         return MagickDecodeStatus::TooLarge;
     try {

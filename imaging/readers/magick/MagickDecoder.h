@@ -18,6 +18,8 @@ enum class MagickDecodeStatus : int {
 
 struct MagickDecodeResult {
     QImage image;  // RGB888, or ARGB32 with an alpha channel
+    // Set by the caller when it read them from the header itself, the look
+    // at the header (which reads every pixel of some formats) is skipped.
     std::int64_t width = 0;
     std::int64_t height = 0;
     // Told the size from the header before the pixels are read.

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 // Files that cost a decoder far more than their picture's size warrants, made
 // at test time by make_bombs.py, each ending within its budget: opened when
@@ -70,4 +73,41 @@ TEST(DecodingBombs, eachEndsWithinItsBudget)
         else
             EXPECT_EQ(outcome, "");
     }
+}
+
+// On a machine busy with other work a valid photo takes longer by the clock
+// than its budget grants, and still opens: what holds its worker back is not
+// counted against it.
+TEST(DecodingBombs, aValidPhotoOpensOnAMachineBusyWithOtherWork)
+{
+    DecoderPool::shared().prestart();
+    TempFolder folder;
+    const std::string photo = folder.file("large.pcx");
+    const ToolRun made = runTool({"/usr/bin/convert", "-size", "6000x4000", "gradient:red-blue", photo});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+
+    // Three threads of other work for each processor.
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> others;
+    for (unsigned i = 0; i < 3 * std::max(1u, std::thread::hardware_concurrency()); ++i)
+        others.emplace_back([&busy] {
+            while (busy.load(std::memory_order_relaxed)) {
+            }
+        });
+    std::string outcome;
+    const auto begun = std::chrono::steady_clock::now();
+    try {
+        const std::unique_ptr<Graphic> graphic = decodePictureFile(photo, DecodeMode::Opened);
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->width(), 6000);
+    } catch (const Exception& error) {
+        outcome = error.message();
+    }
+    const auto took = std::chrono::steady_clock::now() - begun;
+    busy = false;
+    for (std::thread& other : others)
+        other.join();
+    std::cout << "large.pcx, machine busy: " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+              << " ms\n";
+    EXPECT_EQ(outcome, "");
 }

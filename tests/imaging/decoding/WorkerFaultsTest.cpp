@@ -99,8 +99,9 @@ TEST(WorkerFaults, eachFaultEndsWithAFrenchMessageAndNoWorkerLeft)
         SCOPED_TRACE(c.order);
         const Outcome outcome = decodeFault(pool, folder, c.order);
         EXPECT_EQ(outcome.message, c.message);
-        // Within the floor budget (and the sanitizers' slower one), plus the kill.
-        EXPECT_LT(outcome.took.count(), budgetForPixels(0).time.count() + 1000);
+        // Within the floor budget (and the sanitizers' slower one), as long
+        // as other tests on the machine hold the worker back, plus the kill.
+        EXPECT_LT(outcome.took.count(), budgetForPixels(0).time.count() * kMostHeldBackFactor + 1000);
         const bool failedInWorker = std::string(c.message).rfind("décodée", 0) != 0;
         if (failedInWorker)
             EXPECT_TRUE(processGone(outcome.worker)) << "worker " << outcome.worker << " left behind";
