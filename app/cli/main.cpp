@@ -49,6 +49,14 @@ bool needsFonts(const CliRequest& request)
                        [](const std::string& file) { return readInProcess(pictureExtensionOf(file)); });
 }
 
+bool onlyJpegFiles(const CliRequest& request)
+{
+    return std::all_of(request.files.begin(), request.files.end(), [](const std::string& file) {
+        const QString extension = QString::fromStdString(pictureExtensionOf(file)).toLower();
+        return extension == "jpg" || extension == "jpeg";
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,9 +73,9 @@ int main(int argc, char** argv)
         return run(request);
 
     // The workers start while the rest of the program does: one for each job
-    // that will run at once.
+    // that will run at once, for JPEG files only when there are no others.
     const int jobs = request.jobs > 0 ? request.jobs : availableCores();
-    DecoderPool::shared().prestart(std::max(1, std::min<int>(jobs, int(request.files.size()))));
+    DecoderPool::shared().prestart(std::max(1, std::min<int>(jobs, int(request.files.size()))), onlyJpegFiles(request));
     // Text (a print, a metafile) needs a GUI application, never a display,
     // and the font configuration; the rest draws into plain rasters, and
     // starts quicker without a platform plug-in.

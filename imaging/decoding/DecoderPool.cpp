@@ -150,7 +150,7 @@ public:
     pid_t pid = 0;
     int socket = -1;
     bool ready = false;
-    bool jpegOnly = false;  // ends after its one file
+    bool jpegOnly = false;  // reads JPEG files only
 };
 
 DecodeTicket::DecodeTicket(DecoderPool& pool, std::unique_ptr<DecodedWorker> worker, std::string extension,
@@ -409,15 +409,38 @@ DecoderPool::~DecoderPool()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     idle_.clear();
-    jpegOnly_.reset();
 }
 
-void DecoderPool::prestart(int idleWorkers)
+namespace {
+
+bool isJpeg(const std::string& extension)
+{
+    return extension == "jpg" || extension == "jpeg";
+}
+
+} // namespace
+
+int DecoderPool::idleOfEveryKind() const
+{
+    return int(std::count_if(idle_.begin(), idle_.end(), [](const auto& worker) { return !worker->jpegOnly; }));
+}
+
+void DecoderPool::prestart(int idleWorkers, bool jpegOnly)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (jpegOnly) {
+        idleWorkers_ = 0;
+        for (int started = int(idle_.size()); started < idleWorkers; ++started) {
+            std::unique_ptr<DecodedWorker> worker = DecodedWorker::spawn(program_, true);
+            if (!worker)
+                break;
+            idle_.push_back(std::move(worker));
+        }
+        return;
+    }
     if (idleWorkers >= 0)
         idleWorkers_ = idleWorkers;
-    while (int(idle_.size()) < idleWorkers_) {
+    while (idleOfEveryKind() < idleWorkers_) {
         std::unique_ptr<DecodedWorker> worker = DecodedWorker::spawn(program_);
         if (!worker)
             break;
@@ -428,33 +451,39 @@ void DecoderPool::prestart(int idleWorkers)
 void DecoderPool::prestartJpegOnly()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!jpegOnly_)
-        jpegOnly_ = DecodedWorker::spawn(program_, true);
+    if (std::none_of(idle_.begin(), idle_.end(), [](const auto& worker) { return worker->jpegOnly; }))
+        if (std::unique_ptr<DecodedWorker> worker = DecodedWorker::spawn(program_, true))
+            idle_.push_back(std::move(worker));
 }
 
+// A JPEG file goes to a worker for JPEG files only where one waits, else to
+// any; a worker started for it is one for JPEG files only, which starts
+// sooner. Other files go to a worker of every kind.
 std::unique_ptr<DecodedWorker> DecoderPool::takeWorker(const std::string& extension)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (jpegOnly_ && (extension == "jpg" || extension == "jpeg"))
-        return std::move(jpegOnly_);
-    if (!idle_.empty()) {
-        std::unique_ptr<DecodedWorker> worker = std::move(idle_.back());
-        idle_.pop_back();
+    const bool jpeg = isJpeg(extension);
+    auto chosen = std::find_if(idle_.rbegin(), idle_.rend(), [jpeg](const auto& worker) { return worker->jpegOnly == jpeg; });
+    if (chosen == idle_.rend() && jpeg)
+        chosen = idle_.rbegin();
+    if (chosen != idle_.rend()) {
+        std::unique_ptr<DecodedWorker> worker = std::move(*chosen);
+        idle_.erase(std::next(chosen).base());
         return worker;
     }
-    return DecodedWorker::spawn(program_);
+    return DecodedWorker::spawn(program_, jpeg);
 }
 
 void DecoderPool::giveBack(std::unique_ptr<DecodedWorker> worker)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (worker && (worker->jpegOnly || anonymousMemory(worker->pid) > kMostKeptBytes))
+    if (worker && anonymousMemory(worker->pid) > kMostKeptBytes)
         worker.reset();
     if (worker && int(idle_.size()) < std::max(idleWorkers_, 1) * 16)
         idle_.push_back(std::move(worker));
     // A worker that ended is replaced at once, so that the next picture does
     // not wait for one to start.
-    while (int(idle_.size()) < idleWorkers_) {
+    while (idleOfEveryKind() < idleWorkers_) {
         std::unique_ptr<DecodedWorker> fresh = DecodedWorker::spawn(program_);
         if (!fresh)
             break;

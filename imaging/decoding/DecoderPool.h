@@ -101,10 +101,12 @@ public:
     ~DecoderPool();  // kills and waits for every worker
 
     // Starts the idle workers now, off the start-up path (after the window's
-    // first frame, or at the batch program's start).
-    void prestart(int idleWorkers = -1);
-    // Starts a worker for JPEG files only, ready sooner than the others: the
-    // next JPEG file goes to it, and it ends with that file.
+    // first frame, or at the batch program's start). With jpegOnly, workers
+    // for JPEG files only, which start sooner, and none of every kind is kept
+    // waiting.
+    void prestart(int idleWorkers = -1, bool jpegOnly = false);
+    // Starts a worker for JPEG files only, ready sooner than the others, if
+    // none waits: the next JPEG file goes to it.
     void prestartJpegOnly();
 
     // A preview box (in pixels) asks a JPEG file read in Opened mode to be
@@ -129,12 +131,12 @@ private:
     std::unique_ptr<DecodedWorker> takeWorker(const std::string& extension);
     void giveBack(std::unique_ptr<DecodedWorker> worker);
     void noteNamespaces(bool entered);
+    int idleOfEveryKind() const;  // with the mutex held
 
     std::string program_;
     int idleWorkers_;
     std::mutex mutex_;
-    std::vector<std::unique_ptr<DecodedWorker>> idle_;
-    std::unique_ptr<DecodedWorker> jpegOnly_;
+    std::vector<std::unique_ptr<DecodedWorker>> idle_;  // of both kinds
     std::function<void()> warn_;
     bool warned_ = false;
 };

@@ -135,8 +135,9 @@ TEST(JpegPreview, ComesBeforeTheWholePictureWhichIsUnchanged)
     }
 }
 
-// The worker started for a handed JPEG file reads that file, and ends with it.
-TEST(JpegOnlyWorker, ReadsTheNextJpegFileThenEnds)
+// The worker started for JPEG files only reads the next JPEG files, one
+// after the other; a picture of another kind goes to a worker of every kind.
+TEST(JpegOnlyWorker, ReadsTheJpegFilesAndNoOther)
 {
     const TempFolder folder;
     const std::string path = folder.file("photo.jpg");
@@ -145,12 +146,19 @@ TEST(JpegOnlyWorker, ReadsTheNextJpegFileThenEnds)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(oracle::cjpeg(testPicture(300, 200, 3), 90));
     }
+    const std::string png = folder.file("photo.png");
+    ASSERT_TRUE(testPicture(30, 20, 3).save(QString::fromStdString(png)));
     DecoderPool pool(decoderProgramPath(), 0);
     pool.prestartJpegOnly();
-    const std::unique_ptr<DecodeTicket> ticket = pool.start(RegularFile::open(path), "jpg", DecodeMode::Opened);
-    const pid_t worker = ticket->workerProcess();
-    ASSERT_GT(worker, 0);
-    EXPECT_CHECK(sameImage(ticket->take()->toImage(), readAsOpened(path)->toImage()));
-    EXPECT_NE(::kill(worker, 0), 0) << "the worker for JPEG files only outlived its file";
-    EXPECT_TRUE(pool.idleProcesses().empty());
+    const std::vector<pid_t> started = pool.idleProcesses();
+    ASSERT_EQ(started.size(), 1u);
+    for (int time = 0; time < 2; ++time) {
+        const std::unique_ptr<DecodeTicket> ticket = pool.start(RegularFile::open(path), "jpg", DecodeMode::Opened);
+        EXPECT_EQ(ticket->workerProcess(), started[0]);
+        EXPECT_CHECK(sameImage(ticket->take()->toImage(), readAsOpened(path)->toImage()));
+    }
+    const std::unique_ptr<DecodeTicket> other = pool.start(RegularFile::open(png), "png", DecodeMode::Opened);
+    EXPECT_NE(other->workerProcess(), started[0]);
+    EXPECT_EQ(other->take()->width(), 30);
+    EXPECT_EQ(pool.idleProcesses().size(), 2u);
 }
