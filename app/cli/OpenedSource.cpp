@@ -1,35 +1,6 @@
 #include "app/cli/OpenedSource.h"
 
 #include "imaging/Rendering.h"
-#include "imaging/decoding/DecoderPool.h"
-#include "imaging/decoding/PictureDecoding.h"
-
-#include <cstdio>
-
-namespace {
-
-// Said once, on the first worker that could not enter its namespaces.
-void warnOnceWithoutNamespaces()
-{
-    static const bool set = [] {
-        DecoderPool::shared().setNamespaceWarning([] {
-            std::fprintf(stderr, "corvelune-cli : le noyau refuse de nouveaux espaces de noms (utilisateur et "
-                                 "réseau) ; les images sont décodées sous le seul filtre d'appels système\n");
-        });
-        return true;
-    }();
-    (void)set;
-}
-
-} // namespace
-
-Picture openedSource(const std::string& file)
-{
-    warnOnceWithoutNamespaces();
-    Picture source;
-    source.setGraphic(decodePictureFile(file, DecodeMode::Opened));
-    return source;
-}
 
 Picture convertedResult(const Picture& source, int quality)
 {

@@ -3,9 +3,9 @@
 #include "app/cli/BatchRun.h"
 #include "app/cli/Commands.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/OpenedSource.h"
 
 #include "imaging/FontSubstitutes.h"
-#include "imaging/decoding/DecoderPool.h"
 #include "imaging/decoding/PictureDecoding.h"
 #include "imaging/readers/PictureReaders.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     // The workers start while the rest of the program does: one for each job
     // that will run at once, for JPEG files only when there are no others.
     const int jobs = request.jobs > 0 ? request.jobs : availableCores();
-    DecoderPool::shared().prestart(std::max(1, std::min<int>(jobs, int(request.files.size()))), onlyJpegFiles(request));
+    prestartDecoding(std::max(1, std::min<int>(jobs, int(request.files.size()))), onlyJpegFiles(request));
     // Text (a print, a metafile) needs a GUI application, never a display,
     // and the font configuration; the rest draws into plain rasters, and
     // starts quicker without a platform plug-in.

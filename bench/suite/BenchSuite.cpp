@@ -30,6 +30,7 @@ namespace {
 
 struct Options {
     std::string cli;           // corvelune-cli of the release build
+    std::string cliInProcess;  // the same, reading its pictures in its own process
     std::string oursStartup;   // the window program's start, shown and timed
     std::string bareStartup;   // a bare Qt window, shown and timed
     std::string work;          // folder for the photos and what is written
@@ -206,45 +207,25 @@ void batchFigures(const Options& options)
         std::snprintf(name, sizeof name, "batch/b%02d", i);
         files.push_back(path(options, std::string(name) + ".jpg"));
     }
-    auto cli = [&](int jobs, const std::string& folder) {
-        std::vector<std::string> command{options.cli, "jpeg", "-j", std::to_string(jobs), "--force", "-o", folder};
+    auto cli = [&](const std::string& program, int jobs, const std::string& folder) {
+        std::vector<std::string> command{program, "jpeg", "-j", std::to_string(jobs), "--force", "-o", folder};
         command.insert(command.end(), files.begin(), files.end());
         return runTimed(command);
     };
-    // The same jobs in this process, on as many threads: what the batch
-    // program did before its pictures were read by workers.
-    auto inProcess = [&] {
-        return timed([&] {
-            std::vector<std::thread> threads;
-            std::atomic<std::size_t> next{0};
-            for (int t = 0; t < options.cores; ++t)
-                threads.emplace_back([&, t] {
-                    // A folder of its own to each thread, as each job of the
-                    // batch program writes beside its source.
-                    const std::string folder = path(options, "batch-in/" + std::to_string(t));
-                    QDir().mkpath(QString::fromStdString(folder));
-                    for (std::size_t i = next++; i < files.size(); i = next++) {
-                        Picture source;
-                        source.setGraphic(readAsOpened(files[i]));
-                        TJPEGImage jpeg = jpegOnWhite(source, 80);
-                        jpeg.saveToFile(folder + "/" + std::to_string(i) + ".jpg");
-                    }
-                });
-            for (std::thread& thread : threads)
-                thread.join();
-        });
-    };
+    // The peer is the batch program built to read its pictures in its own
+    // process, as it did before they were read by workers.
     interleaved("batch of " + std::to_string(options.batch) + " (24 MP), -j " + std::to_string(options.cores)
                     + ": workers / in process (throughput >= 0.95)",
-                options.runs, 1 / 0.95, [&] { return cli(options.cores, path(options, "batch-all")); }, inProcess);
+                options.runs, 1 / 0.95, [&] { return cli(options.cli, options.cores, path(options, "batch-all")); },
+                [&] { return cli(options.cliInProcess, options.cores, path(options, "batch-in")); });
 
     std::vector<std::string> mogrify{"mogrify", "-path", path(options, "batch-mogrify"), "-quality", "80"};
     mogrify.insert(mogrify.end(), files.begin(), files.end());
 
     std::vector<double> all, one, theirs;
     for (int i = 0; i < options.runs; ++i) {
-        all.push_back(cli(options.cores, path(options, "batch-all")));
-        one.push_back(cli(1, path(options, "batch-one")));
+        all.push_back(cli(options.cli, options.cores, path(options, "batch-all")));
+        one.push_back(cli(options.cli, 1, path(options, "batch-one")));
         theirs.push_back(runTimed(mogrify));
     }
     const std::string n = std::to_string(options.batch);
@@ -383,6 +364,8 @@ int main(int argc, char** argv)
         const std::string& value = args[i + 1];
         if (key == "--cli")
             options.cli = value;
+        else if (key == "--cli-in-process")
+            options.cliInProcess = value;
         else if (key == "--ours-startup")
             options.oursStartup = value;
         else if (key == "--bare-startup")
@@ -399,7 +382,7 @@ int main(int argc, char** argv)
             options.only = value;
     }
     if (options.cli.empty() || options.work.empty()) {
-        std::fprintf(stderr, "bench_suite --cli CLI --ours-startup PROG --bare-startup PROG --work DIR [--runs N] "
+        std::fprintf(stderr, "bench_suite --cli CLI --cli-in-process CLI --ours-startup PROG --bare-startup PROG --work DIR [--runs N] "
                              "[--batch N] [--cores N] [--only photos,batch,startup,memory,cli]\n");
         return 2;
     }
