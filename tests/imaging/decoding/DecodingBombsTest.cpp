@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,10 +87,12 @@ TEST(DecodingBombs, aValidPhotoOpensOnAMachineBusyWithOtherWork)
     const ToolRun made = runTool({"/usr/bin/convert", "-size", "6000x4000", "gradient:red-blue", photo});
     ASSERT_EQ(made.exitCode, 0) << made.err;
 
-    // Three threads of other work for each processor.
+    // Three threads of other work for each processor this test may use.
+    cpu_set_t usable;
+    const int processors = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
     std::atomic<bool> busy{true};
     std::vector<std::thread> others;
-    for (unsigned i = 0; i < 3 * std::max(1u, std::thread::hardware_concurrency()); ++i)
+    for (int i = 0; i < 3 * std::max(1, processors); ++i)
         others.emplace_back([&busy] {
             while (busy.load(std::memory_order_relaxed)) {
             }
