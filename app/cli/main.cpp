@@ -51,10 +51,8 @@ bool needsFonts(const CliRequest& request)
 
 bool onlyJpegFiles(const CliRequest& request)
 {
-    return std::all_of(request.files.begin(), request.files.end(), [](const std::string& file) {
-        const QString extension = QString::fromStdString(pictureExtensionOf(file)).toLower();
-        return extension == "jpg" || extension == "jpeg";
-    });
+    return std::all_of(request.files.begin(), request.files.end(),
+                       [](const std::string& file) { return isJpegExtension(pictureExtensionOf(file)); });
 }
 
 } // namespace

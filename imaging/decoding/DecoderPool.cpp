@@ -219,7 +219,7 @@ void DecodeTicket::succeed(std::unique_ptr<Graphic> graphic)
 void DecodeTicket::throwNonsense()
 {
     const std::string message = "Image " + pictureKindName(extension_) + " incorrecte.";
-    if (extension_ == "jpg" || extension_ == "jpeg")
+    if (isJpegExtension(extension_))
         throw EJPEG(message);
     throw EInvalidGraphic(message);
 }
@@ -411,15 +411,6 @@ DecoderPool::~DecoderPool()
     idle_.clear();
 }
 
-namespace {
-
-bool isJpeg(const std::string& extension)
-{
-    return extension == "jpg" || extension == "jpeg";
-}
-
-} // namespace
-
 int DecoderPool::idleOfEveryKind() const
 {
     return int(std::count_if(idle_.begin(), idle_.end(), [](const auto& worker) { return !worker->jpegOnly; }));
@@ -462,7 +453,7 @@ void DecoderPool::prestartJpegOnly()
 std::unique_ptr<DecodedWorker> DecoderPool::takeWorker(const std::string& extension)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const bool jpeg = isJpeg(extension);
+    const bool jpeg = isJpegExtension(extension);
     auto chosen = std::find_if(idle_.rbegin(), idle_.rend(), [jpeg](const auto& worker) { return worker->jpegOnly == jpeg; });
     if (chosen == idle_.rend() && jpeg)
         chosen = idle_.rbegin();
@@ -555,10 +546,7 @@ std::string decoderProgramPath()
 
 void prestartForFile(const std::string& path)
 {
-    std::string extension = pictureExtensionOf(path);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == "jpg" || extension == "jpeg")
+    if (isJpegExtension(pictureExtensionOf(path)))
         DecoderPool::shared().prestartJpegOnly();
     else
         DecoderPool::shared().prestart();

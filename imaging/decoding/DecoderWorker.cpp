@@ -319,7 +319,7 @@ void sendPreview(int socket, const DecodeRequest& request, const QByteArray& byt
 bool wantsPreview(const DecodeRequest& request)
 {
     return request.mode == DecodeMode::Opened && request.previewWidth > 0 && request.previewHeight > 0
-           && (request.extension == "jpg" || request.extension == "jpeg");
+           && isJpegExtension(request.extension);
 }
 
 void sendFailure(int socket, const DecodeFailure& failure)
@@ -402,7 +402,7 @@ void runDecoderWorker(int socket, bool jpegOnly)
         if (status != ReceiveStatus::Message)
             ::_exit(0);
         const std::optional<DecodeRequest> request = parseRequest(message);
-        if (!request || fd < 0 || (jpegOnly && request->extension != "jpg" && request->extension != "jpeg")) {
+        if (!request || fd < 0 || (jpegOnly && !isJpegExtension(request->extension))) {
             if (fd >= 0)
                 ::close(fd);
             sendFailure(socket, DecodeFailure{});

@@ -119,6 +119,12 @@ EInvalidGraphic unknownExtension(const std::string& extension)
     return EInvalidGraphic("Extension de fichier image inconnue (." + extension + ")");
 }
 
+bool isJpegExtension(const std::string& extension)
+{
+    const QString lower = QString::fromStdString(extension).toLower();
+    return lower == "jpg" || lower == "jpeg";
+}
+
 std::string pictureExtensionOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');

@@ -23,6 +23,8 @@ std::unique_ptr<Graphic> readPictureBytes(const QByteArray& bytes, const std::st
 // The extension of a file name without its dot: what follows the last dot of
 // the name (not of a folder); empty when the name has no dot.
 std::string pictureExtensionOf(const std::string& path);
+// True for the extensions of JPEG files, "jpg" and "jpeg", in any case.
+bool isJpegExtension(const std::string& extension);
 
 // EInvalidGraphic "Extension de fichier image inconnue (.<extension>)".
 EInvalidGraphic unknownExtension(const std::string& extension);

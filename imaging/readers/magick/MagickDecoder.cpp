@@ -44,6 +44,35 @@ MagickDecodeStatus toQImage(Magick::Image& picture, std::int64_t maxRasterBytes,
     return result.image.isNull() ? MagickDecodeStatus::TooLarge : MagickDecodeStatus::Decoded;
 }
 
+// An image that reads with the coder forced by name, whatever the bytes
+// look like (a name of the form "CODER:"), and says nothing of warnings.
+Magick::Image imageOfCoder(const char* coder)
+{
+    Magick::Image image;
+    image.quiet(true);
+    image.magick(coder);
+    image.fileName(std::string(coder) + ":");
+    return image;
+}
+
+// The size from the header, before any pixel is read, told to the caller's
+// hook; false when ping cannot read the header (left to the reading itself).
+bool pingSize(const Magick::Blob& blob, const char* coder, MagickDecodeResult& result)
+{
+    try {
+        Magick::Image header = imageOfCoder(coder);
+        header.ping(blob);
+        result.width = std::int64_t(header.columns());
+        result.height = std::int64_t(header.rows());
+    } catch (const Magick::Exception&) {
+        return false;
+    }
+    const bool sized = result.width > 0 && result.height > 0;
+    if (sized && result.declare)
+        result.declare(result.width, result.height);
+    return sized;
+}
+
 // ImageMagick refuses a picture over its own resource limits (the system's
 // policy caps the ones we set): such a file is too large, not incorrect. Its
 // sides and area are refused as an image error, so they are checked first.
@@ -69,31 +98,12 @@ extern "C" MagickDecodeStatus corveluneMagickDecode(const char* bytes, std::size
     if (size == 0)
         return MagickDecodeStatus::Refused;
     Magick::Blob blob(bytes, size);
-    // The size from the header, before any pixel is read; a header that ping
-    // cannot read is left to the reading itself.
-    bool sized = result->width > 0 && result->height > 0;
-    if (!sized)
-        try {
-            Magick::Image header;
-            header.quiet(true);
-            header.magick(coder);
-            header.fileName(std::string(coder) + ":");
-            header.ping(blob);
-            result->width = std::int64_t(header.columns());
-            result->height = std::int64_t(header.rows());
-            sized = result->width > 0 && result->height > 0;
-            if (sized && result->declare)
-                result->declare(result->width, result->height);
-        } catch (const Magick::Exception&) {
-        }
+    // A size the caller read from the header spares the ping.
+    const bool sized = (result->width > 0 && result->height > 0) || pingSize(blob, coder, *result);
     if (sized && (result->width * result->height * 4 > maxRasterBytes || overMagickLimits(result->width, result->height)))
         return MagickDecodeStatus::TooLarge;
     try {
-        Magick::Image picture;
-        picture.quiet(true);
-        // A name of the form "CODER:" forces the coder whatever the bytes look like.
-        picture.magick(coder);
-        picture.fileName(std::string(coder) + ":");
+        Magick::Image picture = imageOfCoder(coder);
         picture.read(blob);
         if (std::strcmp(coder, "TGA") == 0)
             picture.autoOrient();
