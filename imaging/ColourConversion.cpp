@@ -1,124 +1,11 @@
 #include "imaging/ColourConversion.h"
 
-#include <lcms2.h>
-
 #include <QColorSpace>
 
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-// Profiles beyond this size are not photographs' profiles; reading one could
-// cost more than the picture.
-constexpr qsizetype kMaxProfileBytes = qsizetype(8) << 20;
-
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
-
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using Transform = std::unique_ptr<void, TransformDeleter>;
-
-Profile openProfile(const QByteArray& icc)
-{
-    if (icc.size() < 128 || icc.size() > kMaxProfileBytes)
-        return Profile();
-    return Profile(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
-}
-
-Profile srgbProfile()
-{
-    return Profile(cmsCreate_sRGBProfile());
-}
-
-cmsUInt32Number lcmsFormat(PixelLayout layout)
-{
-    switch (layout) {
-    case PixelLayout::Rgb: return TYPE_RGB_8;
-    case PixelLayout::Rgba: return TYPE_RGBA_8;
-    case PixelLayout::Bgra: return TYPE_BGRA_8;
-    case PixelLayout::Grey: return TYPE_GRAY_8;
-    case PixelLayout::InvertedCmyk: return TYPE_CMYK_8_REV;
-    }
-    return TYPE_RGB_8;
-}
-
-cmsUInt32Number outputFormat(PixelLayout layout)
-{
-    return layout == PixelLayout::Grey || layout == PixelLayout::InvertedCmyk ? TYPE_RGB_8 : lcmsFormat(layout);
-}
-
-// Colour space signatures as plain numbers: a profile may hold any four bytes there.
-using SpaceSignature = std::uint32_t;
-constexpr SpaceSignature kRgb = cmsSigRgbData, kGrey = cmsSigGrayData, kCmyk = cmsSigCmykData;
-
-SpaceSignature spaceOf(void* profile)
-{
-    return SpaceSignature(cmsGetColorSpace(profile));
-}
-
-SpaceSignature spaceOf(PixelLayout layout)
-{
-    switch (layout) {
-    case PixelLayout::Grey: return kGrey;
-    case PixelLayout::InvertedCmyk: return kCmyk;
-    default: return kRgb;
-    }
-}
-
-// Compares the profile's colours with sRGB's on a grid of 8-bit values,
-// relative colorimetric without black-point compensation: a profile that is
-// sRGB by another maker's numbers lands within a level.
-bool isSrgb(void* profile, SpaceSignature space)
-{
-    if (space != kRgb && space != kGrey)
-        return false;
-    Profile srgb = srgbProfile();
-    const bool grey = space == kGrey;
-    Transform check(cmsCreateTransform(profile, grey ? TYPE_GRAY_8 : TYPE_RGB_8, srgb.get(), TYPE_RGB_8,
-                                       INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
-    if (!check)
-        return false;
-
-    std::vector<std::uint8_t> in;
-    if (grey) {
-        for (int v = 0; v < 256; ++v)
-            in.push_back(std::uint8_t(v));
-    } else {
-        for (int r = 0; r < 256; r += 15)
-            for (int g = 0; g < 256; g += 15)
-                for (int b = 0; b < 256; b += 15)
-                    in.insert(in.end(), {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)});
-    }
-    const std::size_t pixels = grey ? in.size() : in.size() / 3;
-    std::vector<std::uint8_t> out(pixels * 3);
-    cmsDoTransform(check.get(), in.data(), out.data(), cmsUInt32Number(pixels));
-    for (std::size_t i = 0; i < pixels; ++i)
-        for (std::size_t c = 0; c < 3; ++c)
-            if (std::abs(int(out[3 * i + c]) - int(grey ? in[i] : in[3 * i + c])) > 1)
-                return false;
-    return true;
-}
-
-// The conversion from a grey profile as a table: grey level to sRGB triple.
-using GreyTable = std::array<std::array<std::uint8_t, 3>, 256>;
-
-bool greyTable(const QByteArray& icc, GreyTable& table)
-{
-    auto conversion = SrgbConversion::from(icc, PixelLayout::Grey);
-    if (!conversion)
-        return false;
-    std::uint8_t levels[256];
-    for (int v = 0; v < 256; ++v)
-        levels[v] = std::uint8_t(v);
-    conversion->apply(levels, table[0].data(), 256);
-    return true;
-}
 
 QImage::Format workingFormat(const QImage& image)
 {
@@ -148,143 +35,47 @@ PixelLayout layoutOf(QImage::Format format)
     return Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PixelLayout::Bgra : PixelLayout::Rgba;  // RGB32, ARGB32
 }
 
-// Offsets of red, green and blue in a pixel of the layout.
-std::array<int, 3> channelOffsets(PixelLayout layout)
+// The colour table's entries converted, their alpha kept.
+void convertColourTable(QImage& image, const QByteArray& icc)
 {
-    return layout == PixelLayout::Bgra ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
-}
-
-QImage convertedRgb(QImage image, const QByteArray& icc)
-{
-    if (image.format() == QImage::Format_Indexed8) {
-        auto conversion = SrgbConversion::from(icc, PixelLayout::Rgb);
-        if (!conversion)
-            return image;
-        QList<QRgb> table = image.colorTable();
-        for (QRgb& entry : table) {
-            std::uint8_t rgb[3] = {std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))};
-            conversion->apply(rgb, rgb, 1);
-            entry = qRgba(rgb[0], rgb[1], rgb[2], qAlpha(entry));
-        }
-        image.setColorTable(table);
-        return image;
+    QList<QRgb> table = image.colorTable();
+    std::vector<std::array<std::uint8_t, 3>> colours;
+    colours.reserve(std::size_t(table.size()));
+    for (const QRgb entry : table)
+        colours.push_back({std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))});
+    convertColoursToSrgb(colours, iccBytes(icc), std::size_t(icc.size()));
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const std::array<std::uint8_t, 3>& c = colours[std::size_t(i)];
+        table[i] = qRgba(c[0], c[1], c[2], qAlpha(table[i]));
     }
-    const PixelLayout layout = layoutOf(image.format());
-    auto conversion = SrgbConversion::from(icc, layout);
-    if (!conversion)
-        return image;
-    for (int y = 0; y < image.height(); ++y) {
-        std::uint8_t* row = image.scanLine(y);
-        conversion->apply(row, row, std::size_t(image.width()));
-    }
-    return image;
-}
-
-QImage convertedGrey(QImage image, const QByteArray& icc)
-{
-    GreyTable table;
-    if (!greyTable(icc, table))
-        return image;
-    if (image.format() == QImage::Format_Indexed8) {
-        QList<QRgb> colours = image.colorTable();
-        for (QRgb& entry : colours)
-            entry = qRgba(table[qRed(entry)][0], table[qGreen(entry)][1], table[qBlue(entry)][2], qAlpha(entry));
-        image.setColorTable(colours);
-        return image;
-    }
-    const PixelLayout layout = layoutOf(image.format());
-    const int step = layout == PixelLayout::Rgb ? 3 : 4;
-    const std::array<int, 3> at = channelOffsets(layout);
-    for (int y = 0; y < image.height(); ++y) {
-        std::uint8_t* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += step)
-            for (int c = 0; c < 3; ++c)
-                p[at[c]] = table[p[at[c]]][c];
-    }
-    return image;
+    image.setColorTable(table);
 }
 
 } // namespace
-
-std::unique_ptr<SrgbConversion> SrgbConversion::from(const QByteArray& icc, PixelLayout layout)
-{
-    Profile profile = openProfile(icc);
-    if (!profile || spaceOf(profile.get()) != spaceOf(layout) || isSrgb(profile.get(), spaceOf(layout)))
-        return nullptr;
-    Profile srgb = srgbProfile();
-    cmsUInt32Number flags = cmsFLAGS_BLACKPOINTCOMPENSATION;
-    if (layout == PixelLayout::Rgba || layout == PixelLayout::Bgra)
-        flags |= cmsFLAGS_COPY_ALPHA;
-    void* transform = cmsCreateTransform(profile.get(), lcmsFormat(layout), srgb.get(), outputFormat(layout),
-                                         INTENT_PERCEPTUAL, flags);
-    if (!transform)
-        return nullptr;
-    return std::unique_ptr<SrgbConversion>(new SrgbConversion(transform));
-}
-
-SrgbConversion::~SrgbConversion()
-{
-    cmsDeleteTransform(transform_);
-}
-
-void SrgbConversion::apply(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) const
-{
-    cmsDoTransform(transform_, in, out, cmsUInt32Number(pixels));
-}
 
 QImage convertedToSrgb(QImage image, const QByteArray& icc)
 {
     if (icc.isEmpty() || image.isNull())
         return image;
-    Profile profile = openProfile(icc);
-    if (!profile)
+    if (profileConversion(iccBytes(icc), std::size_t(icc.size())) == ProfileConversion::None)
         return image;
-    const SpaceSignature space = spaceOf(profile.get());
-    if ((space != kRgb && space != kGrey) || isSrgb(profile.get(), space))
-        return image;
-    profile.reset();
 
     const QImage::Format format = workingFormat(image);
-    QImage working = format == image.format() ? std::move(image) : image.convertToFormat(format);
-    if (working.isNull())
+    QImage result = format == image.format() ? std::move(image) : image.convertToFormat(format);
+    if (result.isNull())
         return image;  // the conversion of the format failed: nothing was moved
-    QImage result = space == kRgb ? convertedRgb(std::move(working), icc) : convertedGrey(std::move(working), icc);
+    if (result.format() == QImage::Format_Indexed8)
+        convertColourTable(result, icc);
+    else
+        convertRowsToSrgb(result.bits(), result.bytesPerLine(), result.width(), result.height(),
+                          layoutOf(result.format()), iccBytes(icc), std::size_t(icc.size()));
     // A reader may have tagged the image with the profile it came with; its colours are sRGB's now.
     if (result.colorSpace().isValid())
         result.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return result;
 }
 
-bool describesSrgb(const QByteArray& icc)
-{
-    Profile profile = openProfile(icc);
-    return profile && isSrgb(profile.get(), spaceOf(profile.get()));
-}
-
 QByteArray iccProfileOf(const CodedColourSpace& space)
 {
-    const cmsCIExyY white = {space.whiteX, space.whiteY, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{space.redX, space.redY, 1.0}, {space.greenX, space.greenY, 1.0},
-                                       {space.blueX, space.blueY, 1.0}};
-    // H.273 transfer characteristics: 4 gamma 2.2, 5 gamma 2.8, 8 linear; the rest as sRGB.
-    cmsToneCurve* curve = nullptr;
-    if (space.transfer == 4 || space.transfer == 5 || space.transfer == 8) {
-        const double gamma = space.transfer == 4 ? 2.2 : space.transfer == 5 ? 2.8 : 1.0;
-        curve = cmsBuildGamma(nullptr, gamma);
-    } else {
-        const double srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
-        curve = cmsBuildParametricToneCurve(nullptr, 4, srgb);
-    }
-    if (!curve)
-        return {};
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    Profile profile(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(curve);
-    cmsUInt32Number size = 0;
-    if (!profile || !cmsSaveProfileToMem(profile.get(), nullptr, &size) || size == 0)
-        return {};
-    QByteArray bytes(qsizetype(size), '\0');
-    if (!cmsSaveProfileToMem(profile.get(), bytes.data(), &size))
-        return {};
-    return bytes;
+    return iccByteArray(iccProfileBytesOf(space));
 }

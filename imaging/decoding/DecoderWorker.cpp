@@ -6,15 +6,16 @@
 #include "imaging/Icon.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
+#include "imaging/PlainRasterImage.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
 #include "imaging/decoding/DecodeBudget.h"
 #include "imaging/decoding/DecodeProtocol.h"
 #include "imaging/decoding/DecoderSandbox.h"
 #include "imaging/decoding/FailureTexts.h"
-#include "imaging/decoding/JpegDcPicture.h"
 #include "imaging/decoding/PixelsNotDecoded.h"
 #include "imaging/decoding/SharedPicture.h"
+#include "imaging/plain/JpegDcPicture.h"
 #include "imaging/readers/HeifPicture.h"
 #include "imaging/readers/JxlPicture.h"
 #include "imaging/readers/MagickPicture.h"
@@ -296,8 +297,9 @@ void sendPreview(int socket, const DecodeRequest& request, const QByteArray& byt
         QImage raster;
         // At one eighth, the DC coefficients alone, read on every core.
         if (options.scaleDenominator == 8)
-            raster = turnUpright(decodeJpegDcPicture(data, size, int(std::thread::hardware_concurrency())),
-                                 header.orientation);
+            raster = turnUpright(
+                imageOfRaster(decodeJpegDcPicture(data, size, int(std::thread::hardware_concurrency()))),
+                header.orientation);
         if (raster.isNull()) {
             options.fastDct = true;
             options.smoothing = false;

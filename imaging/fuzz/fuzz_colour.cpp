@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QImage converted = convertedToSrgb(sample(format), icc);
         (void)converted.width();
     }
-    if (auto cmyk = SrgbConversion::from(icc, PixelLayout::InvertedCmyk)) {
+    if (auto cmyk = SrgbConversion::from(iccBytes(icc), std::size_t(icc.size()), PixelLayout::InvertedCmyk)) {
         const std::uint8_t in[8] = {0, 40, 255, 17, 255, 255, 255, 0};
         std::uint8_t out[6];
         cmyk->apply(in, out, 2);

@@ -1,4 +1,6 @@
-#include "imaging/decoding/JpegDcPicture.h"
+#include "imaging/plain/JpegDcPicture.h"
+
+#include "imaging/plain/RasterLimit.h"
 
 #include <algorithm>
 #include <array>
@@ -364,11 +366,11 @@ std::uint8_t clampSample(int value)
 
 } // namespace
 
-QImage decodeJpegDcPicture(const std::uint8_t* data, std::size_t size, int threads)
+PlainRaster decodeJpegDcPicture(const std::uint8_t* data, std::size_t size, int threads)
 {
     Frame frame;
     if (!parse(data, size, frame))
-        return QImage();
+        return {};
     const int count = int(std::clamp<std::uint64_t>(frame.bitCount / (1 << 20), 1, std::uint64_t(std::clamp(threads, 1, 16))));
     std::vector<Share> shares(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k)
@@ -384,7 +386,7 @@ QImage decodeJpegDcPicture(const std::uint8_t* data, std::size_t size, int threa
     }
     const std::optional<std::vector<std::int16_t>> differences = stitch(frame, shares);
     if (!differences)
-        return QImage();
+        return {};
 
     // Each block's DC value, in its component's plane of blocks.
     const std::size_t blocks = frame.blockComponent.size();
@@ -413,14 +415,16 @@ QImage decodeJpegDcPicture(const std::uint8_t* data, std::size_t size, int threa
         }
 
     const int width = (frame.width + 7) / 8, height = (frame.height + 7) / 8;
-    QImage image(width, height, QImage::Format_RGB888);
-    if (image.isNull())
-        return QImage();
+    PlainRaster image;
+    image.width = width;
+    image.height = height;
+    image.stride = std::ptrdiff_t(rgbRasterBytes(width, 1, 3));
+    image.bits.resize(std::size_t(image.stride) * std::size_t(height));
     int hMax = 1, vMax = 1;
     for (const Component& component : frame.components)
         hMax = std::max(hMax, component.h), vMax = std::max(vMax, component.v);
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = image.scanLine(y);
+        std::uint8_t* row = image.bits.data() + std::ptrdiff_t(y) * image.stride;
         auto sample = [&](std::size_t c, int x) {
             const Component& component = frame.components[c];
             return int(planes[c][std::size_t(y * component.v / vMax) * std::size_t(planeWidth[c])

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include "imaging/plain/PlainRaster.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +13,8 @@
 // from the start takes a thread's MCUs over from the first one that begins
 // at a bit where one of its own MCUs begins (a Huffman code finds its way
 // back to the true boundaries within a few MCUs).
-// Null for what it does not read: a progressive, arithmetic, 12-bit or
+// Empty for what it does not read: a progressive, arithmetic, 12-bit or
 // hierarchical file, restart intervals, more scans than one, an ICC profile
 // or an Adobe colour transform (libjpeg reads those), and a file that is
 // damaged anywhere.
-QImage decodeJpegDcPicture(const std::uint8_t* data, std::size_t size, int threads);
+PlainRaster decodeJpegDcPicture(const std::uint8_t* data, std::size_t size, int threads);
