@@ -2,7 +2,7 @@
 
 #include "app/BusyCursor.h"
 #include "common/Errors.h"
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 #include "imaging/RasterLimits.h"
 #include "imaging/decoding/DecoderPool.h"
 #include "imaging/decoding/PictureDecoding.h"
@@ -69,7 +69,7 @@ void PictureLoading::startFile(const std::string& path, std::function<void()> do
 void PictureLoading::startBytes(const QByteArray& bytes, const std::string& extension, std::function<void()> done)
 {
     cancel();
-    startTicket(RegularFile::ofBytes(bytes), lowerCase(extension), std::move(done), Options());
+    startTicket(RegularFile::ofBytes(bytes.constData(), std::size_t(bytes.size())), lowerCase(extension), std::move(done), Options());
 }
 
 void PictureLoading::startTicket(RegularFile file, const std::string& extension, std::function<void()> done,

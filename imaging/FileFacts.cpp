@@ -1,7 +1,7 @@
 #include "imaging/FileFacts.h"
 
 #include "common/Errors.h"
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "imaging/JpegImage.h"
 
 #include "common/Errors.h"
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 #include "common/FileWriting.h"
 #include "imaging/JpegCodec.h"
 

@@ -1,4 +1,5 @@
 // The batch program's pictures, read by the decoding workers.
+#include "app/cli/JpegTargets.h"
 #include "app/cli/OpenedSource.h"
 
 #include "imaging/decoding/DecoderPool.h"
@@ -12,10 +13,7 @@ namespace {
 void warnOnceWithoutNamespaces()
 {
     static const bool set = [] {
-        DecoderPool::shared().setNamespaceWarning([] {
-            std::fprintf(stderr, "corvelune-cli : le noyau refuse de nouveaux espaces de noms (utilisateur et "
-                                 "réseau) ; les images sont décodées sous le seul filtre d'appels système\n");
-        });
+        DecoderPool::shared().setNamespaceWarning([] { std::fputs(kNoNamespacesWarning, stderr); });
         return true;
     }();
     (void)set;

@@ -1,13 +1,13 @@
-// The decoding worker: started by the program with its socket as descriptor 3.
+// The decoding worker for files of every kind: started by the program with
+// its socket as descriptor 3.
 #include "imaging/decoding/DecoderWorker.h"
 
 #include <cstdlib>
-#include <cstring>
 
 int main(int argc, char** argv)
 {
-    // corvelune-decoder SOCKET [jpeg]
-    if (argc != 2 && !(argc == 3 && std::strcmp(argv[2], "jpeg") == 0))
+    // corvelune-decoder SOCKET
+    if (argc != 2)
         return 2;
-    runDecoderWorker(std::atoi(argv[1]), argc == 3);
+    runDecoderWorker(std::atoi(argv[1]));
 }

@@ -1,396 +1,53 @@
 #include "imaging/decoding/DecoderPool.h"
 
-#include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/ColourTables.h"
 #include "imaging/Icon.h"
 #include "imaging/JpegImage.h"
 #include "imaging/RasterGraphic.h"
-#include "imaging/RasterLimits.h"
-#include "imaging/ReaderErrors.h"
-#include "imaging/decoding/FailureTexts.h"
 #include "imaging/decoding/SharedPicture.h"
 #include "imaging/readers/PictureReaders.h"
-#include "imaging/readers/ReaderModules.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <csignal>
-#include <map>
-#include <spawn.h>
-#include <utility>
-#include <dirent.h>
-#include <sys/epoll.h>
-#include <sys/socket.h>
-#include <sys/timerfd.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
-namespace {
-
-constexpr long kTickNanoseconds = 10'000'000;
-
-// The resident memory of a process that is its own (not file pages, not the
-// memfds it hands over), in bytes; -1 when it cannot be read.
-std::int64_t anonymousMemory(pid_t pid)
+std::unique_ptr<Graphic> DecodeTicket::take()
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", int(pid));
-    std::FILE* statm = std::fopen(path, "re");
-    if (!statm)
-        return -1;
-    long size = 0, resident = 0, shared = 0;
-    const bool read = std::fscanf(statm, "%ld %ld %ld", &size, &resident, &shared) == 3;
-    std::fclose(statm);
-    return read ? std::int64_t(resident - shared) * ::sysconf(_SC_PAGESIZE) : -1;
-}
-
-// For each thread of a process, by its number: how long it ran and how long
-// it waited for a processor while it could run, in nanoseconds; empty when
-// the system does not tell.
-std::map<std::string, ThreadTimes> threadTimes(pid_t pid)
-{
-    std::map<std::string, ThreadTimes> times;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* folder = ::opendir(tasks.c_str());
-    if (!folder)
-        return times;
-    while (const dirent* entry = ::readdir(folder)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::FILE* stat = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "re");
-        if (!stat)
-            continue;
-        unsigned long long ran = 0, waited = 0;
-        if (std::fscanf(stat, "%llu %llu", &ran, &waited) == 2)
-            times[entry->d_name] = {std::int64_t(ran), std::int64_t(waited)};
-        std::fclose(stat);
+    DecodedOutcome outcome = ticket_->takeOutcome();
+    const DecodedPicture& picture = outcome.picture;
+    std::optional<SharedPicture> shared = sharedPictureOf(outcome.memory, picture);
+    if (!shared)
+        ticket_->throwNonsense();
+    QImage raster = withCompleteColourTable(std::move(shared->raster));
+    switch (picture.kind) {
+    case DecodedKind::Bitmap:
+        return std::make_unique<Bitmap>(std::move(raster));
+    case DecodedKind::Icon:
+        return std::make_unique<Icon>(std::move(raster));
+    case DecodedKind::Raster:
+        return std::make_unique<RasterGraphic>(
+            QString::fromStdString(picture.formatName), std::move(raster),
+            QByteArray(reinterpret_cast<const char*>(shared->coded.data()), qsizetype(shared->coded.size())));
+    case DecodedKind::Jpeg: {
+        auto jpeg = std::make_unique<TJPEGImage>();
+        JpegData data;
+        data.bytes = std::move(shared->coded);
+        data.width = picture.jpeg.width;
+        data.height = picture.jpeg.height;
+        data.grayscale = picture.jpeg.grayscale;
+        data.components = picture.jpeg.components;
+        data.invertedCmyk = picture.jpeg.invertedCmyk;
+        jpeg->adoptCodedData(std::move(data), picture.jpeg.progressive);
+        return jpeg;
     }
-    ::closedir(folder);
-    return times;
-}
-
-// How long other work on the machine held the decoding back since it began:
-// the least that any of its busy threads (those that ran at least half as
-// long as the busiest) waited for a processor. A thread woken often waits a
-// little at each wake even on an idle machine; on a busy one, every thread
-// that works waits.
-std::chrono::milliseconds heldBack(const std::map<std::string, ThreadTimes>& before,
-                                   const std::map<std::string, ThreadTimes>& now)
-{
-    std::map<std::string, ThreadTimes> since;
-    std::int64_t busiest = 0;
-    for (const auto& [thread, times] : now) {
-        const auto earlier = before.find(thread);
-        const ThreadTimes start = earlier == before.end() ? ThreadTimes() : earlier->second;
-        since[thread] = {times.ran - start.ran, times.waited - start.waited};
-        busiest = std::max(busiest, times.ran - start.ran);
     }
-    std::int64_t least = -1;
-    for (const auto& [thread, times] : since)
-        if (busiest > 0 && times.ran * 2 >= busiest && (least < 0 || times.waited < least))
-            least = times.waited;
-    return std::chrono::milliseconds(std::max<std::int64_t>(least, 0) / 1'000'000);
-}
-
-// A worker whose decoder kept this much memory after its picture is not
-// given the next one: that memory would count against the next budget.
-constexpr std::int64_t kMostKeptBytes = std::int64_t(64) << 20;
-
-} // namespace
-
-// One worker process and the program's end of its socket.
-class DecodedWorker {
-public:
-    static std::unique_ptr<DecodedWorker> spawn(const std::string& program, bool jpegOnly = false)
-    {
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-            return nullptr;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
-        char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("3"),
-                              jpegOnly ? const_cast<char*>("jpeg") : nullptr, nullptr};
-        pid_t pid = 0;
-        const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        if (failed != 0) {
-            ::close(ends[0]);
-            return nullptr;
-        }
-        auto worker = std::make_unique<DecodedWorker>();
-        worker->pid = pid;
-        worker->socket = ends[0];
-        worker->jpegOnly = jpegOnly;
-        return worker;
-    }
-
-    ~DecodedWorker() { end(); }
-
-    // Kills the process and waits for it: no child is left behind.
-    void end()
-    {
-        if (socket >= 0)
-            ::close(socket);
-        socket = -1;
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }
-        pid = 0;
-    }
-
-    pid_t pid = 0;
-    int socket = -1;
-    bool ready = false;
-    bool jpegOnly = false;  // reads JPEG files only
-};
-
-DecodeTicket::DecodeTicket(DecoderPool& pool, std::unique_ptr<DecodedWorker> worker, std::string extension,
-                           DecodeMode mode)
-    : pool_(pool), worker_(std::move(worker)), extension_(std::move(extension)), mode_(mode),
-      budget_(budgetForPicture(0, extension_))
-{
-    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-    timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    const itimerspec every{{0, kTickNanoseconds}, {0, kTickNanoseconds}};
-    ::timerfd_settime(timer_, 0, &every, nullptr);
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = timer_;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, timer_, &event);
-    if (worker_) {
-        event.data.fd = worker_->socket;
-        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, worker_->socket, &event);
-        if (worker_->ready)
-            startClock();
-    }
-}
-
-DecodeTicket::~DecodeTicket()
-{
-    if (!finished_)
-        cancel();
-    ::close(timer_);
-    ::close(epoll_);
-}
-
-pid_t DecodeTicket::workerProcess() const
-{
-    return worker_ ? worker_->pid : 0;
-}
-
-void DecodeTicket::cancel()
-{
-    if (finished_)
-        return;
-    fail(std::make_exception_ptr(EAbort()), true);
-}
-
-void DecodeTicket::fail(std::exception_ptr error, bool killWorker)
-{
-    finished_ = true;
-    error_ = std::move(error);
-    if (!worker_)
-        return;
-    if (killWorker) {
-        worker_->end();
-        worker_.reset();
-        pool_.giveBack(nullptr);
-    } else {
-        pool_.giveBack(std::move(worker_));
-    }
-}
-
-void DecodeTicket::succeed(std::unique_ptr<Graphic> graphic)
-{
-    finished_ = true;
-    graphic_ = std::move(graphic);
-    pool_.giveBack(std::move(worker_));
-}
-
-void DecodeTicket::throwNonsense()
-{
-    const std::string message = "Image " + pictureKindName(extension_) + " incorrecte.";
-    if (isJpegExtension(extension_))
-        throw EJPEG(message);
-    throw EInvalidGraphic(message);
-}
-
-bool DecodeTicket::advance()
-{
-    if (finished_)
-        return true;
-    std::uint64_t ticks;
-    while (::read(timer_, &ticks, sizeof ticks) > 0) {
-    }
-    if (!worker_) {
-        try {
-            throwNonsense();
-        } catch (...) {
-            fail(std::current_exception(), false);
-        }
-        return true;
-    }
-    try {
-        for (;;) {
-            DecodeMessage message;
-            int fd = -1;
-            const ReceiveStatus status = receiveDecodeMessage(worker_->socket, message, fd);
-            if (status == ReceiveStatus::WouldBlock)
-                break;
-            if (status != ReceiveStatus::Message)
-                throwNonsense();
-            handleMessage(message, fd);
-            if (finished_)
-                return true;
-        }
-        checkClock();
-    } catch (...) {
-        fail(std::current_exception(), true);
-    }
-    return finished_;
-}
-
-void DecodeTicket::startClock()
-{
-    clockStarted_ = true;
-    startedAt_ = std::chrono::steady_clock::now();
-    timesAtStart_ = threadTimes(worker_->pid);
-}
-
-// A worker is late when its wall clock, less the time other work on the
-// machine held it back, passed the budget: a valid picture takes longer by
-// the clock on a busy machine, not by the decoder's own work.
-void DecodeTicket::checkClock()
-{
-    if (!clockStarted_)
-        return;
-    const auto wall = std::chrono::steady_clock::now() - startedAt_;
-    const bool late = wall - heldBack(timesAtStart_, threadTimes(worker_->pid)) > budget_.time
-                      || wall > budget_.time * kMostHeldBackFactor;
-    if (late || anonymousMemory(worker_->pid) > budget_.memoryBytes)
-        throw EOutOfMemory(tooCostlyMessage(extension_));
-}
-
-void DecodeTicket::handleMessage(const DecodeMessage& message, int fd)
-{
-    // The descriptor is closed whatever happens to the message.
-    struct Closer {
-        int fd;
-        ~Closer() { if (fd >= 0) ::close(fd); }
-    } closer{fd};
-    const std::optional<MessageType> type = messageType(message);
-    if (!type)
-        throwNonsense();
-    switch (*type) {
-    case MessageType::Ready: {
-        const std::optional<WorkerReady> ready = parseReady(message);
-        if (!ready || worker_->ready || fd >= 0)
-            throwNonsense();
-        worker_->ready = true;
-        pool_.noteNamespaces(ready->namespaces);
-        startClock();
-        return;
-    }
-    case MessageType::DeclaredSize: {
-        const std::optional<DeclaredSize> size = parseDeclaredSize(message);
-        if (!size || !worker_->ready || fd >= 0)
-            throwNonsense();
-        const DecodeBudget granted = budgetForPicture(size->width * size->height, extension_);
-        budget_.memoryBytes = std::max(budget_.memoryBytes, granted.memoryBytes);
-        budget_.time = std::max(budget_.time, granted.time);
-        return;
-    }
-    case MessageType::Failed: {
-        const std::optional<DecodeFailure> failure = parseFailure(message);
-        if (!failure || !worker_->ready || fd >= 0)
-            throwNonsense();
-        std::exception_ptr error = failureError(*failure, extension_);
-        if (!error)
-            throwNonsense();
-        fail(error, false);
-        return;
-    }
-    case MessageType::Decoded: {
-        const std::optional<DecodedPicture> picture = parseDecoded(message);
-        if (!picture || !worker_->ready || fd < 0)
-            throwNonsense();
-        std::optional<SharedPicture> shared = mapSharedPicture(fd, *picture);
-        if (!shared)
-            throwNonsense();
-        QImage raster = withCompleteColourTable(std::move(shared->raster));
-        std::unique_ptr<Graphic> graphic;
-        switch (picture->kind) {
-        case DecodedKind::Bitmap:
-            graphic = std::make_unique<Bitmap>(std::move(raster));
-            break;
-        case DecodedKind::Icon:
-            graphic = std::make_unique<Icon>(std::move(raster));
-            break;
-        case DecodedKind::Raster:
-            graphic = std::make_unique<RasterGraphic>(
-                QString::fromStdString(picture->formatName), std::move(raster),
-                QByteArray(reinterpret_cast<const char*>(shared->coded.data()), qsizetype(shared->coded.size())));
-            break;
-        case DecodedKind::Jpeg: {
-            if (picture->hasRaster)
-                throwNonsense();
-            auto jpeg = std::make_unique<TJPEGImage>();
-            JpegData data;
-            data.bytes = std::move(shared->coded);
-            data.width = picture->jpeg.width;
-            data.height = picture->jpeg.height;
-            data.grayscale = picture->jpeg.grayscale;
-            data.components = picture->jpeg.components;
-            data.invertedCmyk = picture->jpeg.invertedCmyk;
-            jpeg->adoptCodedData(std::move(data), picture->jpeg.progressive);
-            graphic = std::move(jpeg);
-            break;
-        }
-        }
-        // Ouvrir keeps a JPEG file as its pixels: coded data here is nonsense.
-        if (mode_ == DecodeMode::Opened && picture->kind == DecodedKind::Jpeg)
-            throwNonsense();
-        succeed(std::move(graphic));
-        return;
-    }
-    case MessageType::Preview: {
-        const std::optional<DecodedPicture> picture = parsePreview(message);
-        if (!picture || !worker_->ready || fd < 0 || mode_ != DecodeMode::Opened)
-            throwNonsense();
-        std::optional<SharedPicture> shared = mapSharedPicture(fd, *picture);
-        if (!shared)
-            throwNonsense();
-        preview_ = std::move(shared->raster);
-        return;
-    }
-    case MessageType::Request:
-        throwNonsense();
-    }
+    ticket_->throwNonsense();
 }
 
 QImage DecodeTicket::takePreview()
 {
-    return std::exchange(preview_, QImage());
-}
-
-std::unique_ptr<Graphic> DecodeTicket::take()
-{
-    while (!advance()) {
-        epoll_event events[2];
-        ::epoll_wait(epoll_, events, 2, -1);
-    }
-    if (error_)
-        std::rethrow_exception(error_);
-    return std::move(graphic_);
+    std::optional<DecodedOutcome> preview = ticket_->takePreview();
+    if (!preview)
+        return {};
+    std::optional<SharedPicture> shared = sharedPictureOf(preview->memory, preview->picture);
+    return shared ? shared->raster : QImage();
 }
 
 DecoderPool& DecoderPool::shared()
@@ -399,149 +56,26 @@ DecoderPool& DecoderPool::shared()
     return pool;
 }
 
-DecoderPool::DecoderPool(std::string program, int idleWorkers) : program_(std::move(program)), idleWorkers_(idleWorkers)
+DecoderPool::DecoderPool(std::string program, int idleWorkers)
+    : workers_(std::move(program), jpegDecoderProgramPath(), idleWorkers)
 {
-    // A worker that is gone must not end the program when it is written to.
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-DecoderPool::~DecoderPool()
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    idle_.clear();
-}
-
-int DecoderPool::idleOfEveryKind() const
-{
-    return int(std::count_if(idle_.begin(), idle_.end(), [](const auto& worker) { return !worker->jpegOnly; }));
-}
-
-void DecoderPool::prestart(int idleWorkers, bool jpegOnly)
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (jpegOnly) {
-        idleWorkers_ = 0;
-        for (int started = int(idle_.size()); started < idleWorkers; ++started) {
-            std::unique_ptr<DecodedWorker> worker = DecodedWorker::spawn(program_, true);
-            if (!worker)
-                break;
-            idle_.push_back(std::move(worker));
-        }
-        return;
-    }
-    if (idleWorkers >= 0)
-        idleWorkers_ = idleWorkers;
-    while (idleOfEveryKind() < idleWorkers_) {
-        std::unique_ptr<DecodedWorker> worker = DecodedWorker::spawn(program_);
-        if (!worker)
-            break;
-        idle_.push_back(std::move(worker));
-    }
-}
-
-void DecoderPool::prestartJpegOnly()
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (std::none_of(idle_.begin(), idle_.end(), [](const auto& worker) { return worker->jpegOnly; }))
-        if (std::unique_ptr<DecodedWorker> worker = DecodedWorker::spawn(program_, true))
-            idle_.push_back(std::move(worker));
-}
-
-// A JPEG file goes to a worker for JPEG files only where one waits, else to
-// any; a worker started for it is one for JPEG files only, which starts
-// sooner. Other files go to a worker of every kind.
-std::unique_ptr<DecodedWorker> DecoderPool::takeWorker(const std::string& extension)
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    const bool jpeg = isJpegExtension(extension);
-    auto chosen = std::find_if(idle_.rbegin(), idle_.rend(), [jpeg](const auto& worker) { return worker->jpegOnly == jpeg; });
-    if (chosen == idle_.rend() && jpeg)
-        chosen = idle_.rbegin();
-    if (chosen != idle_.rend()) {
-        std::unique_ptr<DecodedWorker> worker = std::move(*chosen);
-        idle_.erase(std::next(chosen).base());
-        return worker;
-    }
-    return DecodedWorker::spawn(program_, jpeg);
-}
-
-void DecoderPool::giveBack(std::unique_ptr<DecodedWorker> worker)
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (worker && anonymousMemory(worker->pid) > kMostKeptBytes)
-        worker.reset();
-    if (worker && int(idle_.size()) < std::max(idleWorkers_, 1) * 16)
-        idle_.push_back(std::move(worker));
-    // A worker that ended is replaced at once, so that the next picture does
-    // not wait for one to start.
-    while (idleOfEveryKind() < idleWorkers_) {
-        std::unique_ptr<DecodedWorker> fresh = DecodedWorker::spawn(program_);
-        if (!fresh)
-            break;
-        idle_.push_back(std::move(fresh));
-    }
-}
-
-void DecoderPool::setNamespaceWarning(std::function<void()> warn)
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    warn_ = std::move(warn);
-}
-
-void DecoderPool::noteNamespaces(bool entered)
-{
-    std::function<void()> warn;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (entered || warned_ || !warn_)
-            return;
-        warned_ = true;
-        warn = warn_;
-    }
-    warn();
-}
-
-std::vector<pid_t> DecoderPool::idleProcesses()
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<pid_t> pids;
-    for (const auto& worker : idle_)
-        pids.push_back(worker->pid);
-    return pids;
 }
 
 std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::string& extension, DecodeMode mode,
                                                  int previewWidth, int previewHeight)
 {
-    std::unique_ptr<DecodedWorker> worker = takeWorker(extension);
-    if (worker) {
-        DecodeRequest request;
-        request.mode = mode;
-        request.extension = extension.size() < 16 ? extension : std::string();
-        request.rasterByteLimit = rasterByteLimit();
-        request.previewWidth = std::max(previewWidth, 0);
-        request.previewHeight = std::max(previewHeight, 0);
-        if (!sendDecodeMessage(worker->socket, encodeRequest(request), file.descriptor()))
-            worker.reset();
-    }
-    return std::unique_ptr<DecodeTicket>(new DecodeTicket(*this, std::move(worker), extension, mode));
+    return std::unique_ptr<DecodeTicket>(new DecodeTicket(workers_.start(
+        file.descriptor(), extension, pictureKindName(extension), mode, previewWidth, previewHeight)));
 }
 
 std::unique_ptr<DecodeTicket> DecoderPool::adopt(int socket, const std::string& extension, DecodeMode mode)
 {
-    auto worker = std::make_unique<DecodedWorker>();
-    worker->socket = socket;
-    return std::unique_ptr<DecodeTicket>(new DecodeTicket(*this, std::move(worker), extension, mode));
+    return std::unique_ptr<DecodeTicket>(new DecodeTicket(workers_.adopt(socket, extension, pictureKindName(extension), mode)));
 }
 
 std::unique_ptr<Graphic> DecoderPool::decode(RegularFile file, const std::string& extension, DecodeMode mode)
 {
     return start(std::move(file), extension, mode)->take();
-}
-
-std::string decoderProgramPath()
-{
-    return readerModuleFile("corvelune-decoder");
 }
 
 void prestartForFile(const std::string& path)

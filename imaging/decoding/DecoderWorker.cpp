@@ -9,11 +9,10 @@
 #include "imaging/PlainRasterImage.h"
 #include "imaging/RasterGraphic.h"
 #include "imaging/RasterLimits.h"
-#include "imaging/decoding/DecodeBudget.h"
-#include "imaging/decoding/DecodeProtocol.h"
-#include "imaging/decoding/DecoderSandbox.h"
-#include "imaging/decoding/FailureTexts.h"
-#include "imaging/decoding/PixelsNotDecoded.h"
+#include "imaging/workers/DecodeProtocol.h"
+#include "imaging/workers/FailureTexts.h"
+#include "imaging/workers/PixelsNotDecoded.h"
+#include "imaging/workers/WorkerJob.h"
 #include "imaging/decoding/SharedPicture.h"
 #include "imaging/plain/JpegDcPicture.h"
 #include "imaging/readers/HeifPicture.h"
@@ -25,16 +24,12 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <malloc.h>
 #include <map>
 #include <new>
-#include <poll.h>
 #include <string>
 #include <thread>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,21 +39,6 @@ std::map<std::string, WorkerOnlyReader>& workerOnlyReaders()
     static std::map<std::string, WorkerOnlyReader> readers;
     return readers;
 }
-
-// What the job in hand may use: set at its start from the file's size and
-// raised when its header declares a bigger picture.
-struct Job {
-    int socket = -1;
-    std::int64_t baseAddressSpace = 0;
-    std::int64_t fileBytes = 0;
-    std::int64_t cpuAtStart = 0;
-    std::int64_t pixelsDeclared = -1;
-    std::string extension;
-};
-Job job;
-
-// The preview's own decoder declares its small raster: the budget follows the full picture.
-thread_local bool previewThread = false;
 
 // The job's first raster, made in a memfd of its own so that it is handed
 // over without a copy; unmapped when its last image goes, then sealed.
@@ -121,28 +101,6 @@ bool sendJobRaster(int socket, std::unique_ptr<Graphic>& graphic, bool& sent)
     return true;
 }
 
-void grantFor(std::int64_t pixels)
-{
-    const DecodeBudget budget = budgetForPicture(pixels, job.extension);
-    const std::int64_t seconds = (budget.time.count() * 4 + 999) / 1000;
-    // Address space is not memory (the program keeps the resident memory to
-    // the budget): the AV1 decoder's threads reserve twice their budget for a
-    // 12-bit photo with alpha. Sanitizer runtimes reserve far more still.
-    const std::int64_t space = budgetFactor() > 1 ? -1
-                                                  : job.baseAddressSpace + job.fileBytes + 4 * budget.memoryBytes;
-    setJobLimits(space, job.cpuAtStart + seconds);
-}
-
-void declared(std::int64_t width, std::int64_t height)
-{
-    const std::int64_t pixels = width * height;
-    if (previewThread || pixels <= job.pixelsDeclared)
-        return;
-    job.pixelsDeclared = pixels;
-    grantFor(pixels);
-    sendDecodeMessage(job.socket, encodeDeclaredSize({width, height}));
-}
-
 // Every decoder and plug-in a picture may need, loaded while files can still
 // be opened: Qt's image plugins, the modules over ImageMagick (with each coder
 // the readers force), libheif (with its codecs) and libjxl.
@@ -166,41 +124,13 @@ void preloadDecoders()
             decode(tiny);
         } catch (const Exception&) {
         }
-    ::tzset();
 }
 
-// The file's bytes, mapped: memory is spent only on the pages a decoder reads.
-class MappedFile {
-public:
-    explicit MappedFile(int fd)
-    {
-        struct stat status;
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-            throw EFOpenError("Impossible d'ouvrir le fichier");
-        size_ = std::size_t(status.st_size);
-        if (size_ == 0)
-            return;
-        address_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (address_ == MAP_FAILED)
-            throw EFOpenError("Impossible d'ouvrir le fichier");
-    }
-    ~MappedFile()
-    {
-        if (address_ != MAP_FAILED && address_)
-            ::munmap(address_, size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    std::size_t size() const { return size_; }
-    QByteArray bytes() const
-    {
-        return size_ ? QByteArray::fromRawData(static_cast<const char*>(address_), qsizetype(size_)) : QByteArray();
-    }
-
-private:
-    void* address_ = nullptr;
-    std::size_t size_ = 0;
-};
+QByteArray bytesOf(const MappedFile& file)
+{
+    return file.size() ? QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()))
+                       : QByteArray();
+}
 
 std::unique_ptr<Graphic> readRequested(const DecodeRequest& request, const QByteArray& bytes)
 {
@@ -282,7 +212,7 @@ int previewDenominator(const JpegHeader& header, std::int32_t boxWidth, std::int
 // says what went wrong.
 void sendPreview(int socket, const DecodeRequest& request, const QByteArray& bytes)
 {
-    previewThread = true;
+    ignoreDeclarationsOnThisThread();
     try {
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
         const std::size_t size = std::size_t(bytes.size());
@@ -324,11 +254,6 @@ bool wantsPreview(const DecodeRequest& request)
            && isJpegExtension(request.extension);
 }
 
-void sendFailure(int socket, const DecodeFailure& failure)
-{
-    sendDecodeMessage(socket, encodeFailure(failure));
-}
-
 void serve(int socket, const DecodeRequest& request, int fd)
 {
     // The job's memfd, whether its raster went in it or not, ends with the job.
@@ -342,21 +267,18 @@ void serve(int socket, const DecodeRequest& request, int fd)
             jobRaster = RasterMemory();
         }
     } rasterCloser;
-    job.cpuAtStart = cpuSecondsUsed();
-    job.pixelsDeclared = -1;
-    job.extension = request.extension;
+    setRasterAllocator(rasterInSharedMemory);
     try {
         const MappedFile file(fd);
         ::close(fd);
-        job.fileBytes = std::int64_t(file.size());
-        grantFor(0);
+        startJob(socket, request.extension, std::int64_t(file.size()));
         const RasterLimitScope limit(request.rasterByteLimit);
         // The preview first, alone on every core: it is what the window
         // waits for; on a thread of its own, where the job's raster and
         // budget hooks do not reach.
         if (wantsPreview(request))
-            std::thread(sendPreview, socket, request, file.bytes()).join();
-        std::unique_ptr<Graphic> graphic = readRequested(request, file.bytes());
+            std::thread(sendPreview, socket, request, bytesOf(file)).join();
+        std::unique_ptr<Graphic> graphic = readRequested(request, bytesOf(file));
         if (!sendGraphic(socket, graphic))
             sendFailure(socket, DecodeFailure{});
     } catch (const Exception& error) {
@@ -375,44 +297,7 @@ void registerWorkerOnlyReader(const char* extension, WorkerOnlyReader reader)
     workerOnlyReaders()[extension] = reader;
 }
 
-void runDecoderWorker(int socket, bool jpegOnly)
+void runDecoderWorker(int socket)
 {
-    // Few malloc arenas: each one reserves address space that the limit counts.
-    ::mallopt(M_ARENA_MAX, 2);
-    const bool namespaces = enterNamespaces();
-    if (jpegOnly)
-        ::tzset();
-    else
-        preloadDecoders();
-    job.socket = socket;
-    job.baseAddressSpace = addressSpaceInUse() + (std::int64_t(256) << 20);
-    setRasterDeclarationHook(declared);
-    setRasterAllocator(rasterInSharedMemory);
-    if (!lockDown())
-        ::_exit(3);
-    if (!sendDecodeMessage(socket, encodeReady({namespaces})))
-        ::_exit(0);
-    for (;;) {
-        pollfd waiting{socket, POLLIN, 0};
-        if (::poll(&waiting, 1, -1) < 0 && errno == EINTR)
-            continue;
-        DecodeMessage message;
-        int fd = -1;
-        const ReceiveStatus status = receiveDecodeMessage(socket, message, fd);
-        if (status == ReceiveStatus::WouldBlock)
-            continue;
-        if (status != ReceiveStatus::Message)
-            ::_exit(0);
-        const std::optional<DecodeRequest> request = parseRequest(message);
-        if (!request || fd < 0 || (jpegOnly && !isJpegExtension(request->extension))) {
-            if (fd >= 0)
-                ::close(fd);
-            sendFailure(socket, DecodeFailure{});
-            continue;
-        }
-        serve(socket, *request, fd);
-        // What the decoder freed goes back to the system: the program counts
-        // the worker's resident memory against its next picture's budget.
-        ::malloc_trim(0);
-    }
+    runWorkerLoop(socket, false, preloadDecoders, serve);
 }

@@ -10,9 +10,9 @@
 // is this function. It loads every decoder and plug-in, enters the sandbox
 // (DecoderSandbox.h), says it is ready, then answers one request after
 // another on the socket until the program closes it.
-// A worker for JPEG files only loads nothing more than the program itself
-// holds: it is ready sooner, for the file handed to the program at its start.
-[[noreturn]] void runDecoderWorker(int socket, bool jpegOnly = false);
+// Files of every kind; those of JPEG files only have a program of their own
+// (imaging/workers/JpegWorker.h).
+[[noreturn]] void runDecoderWorker(int socket);
 
 // A reader of an extension that only a test worker knows, registered before
 // runDecoderWorker.

@@ -1,6 +1,6 @@
 #include "imaging/decoding/PictureDecoding.h"
 
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 #include "imaging/decoding/DecoderPool.h"
 #include "imaging/readers/PictureReaders.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "imaging/Graphic.h"
-#include "imaging/decoding/DecodeProtocol.h"
+#include "imaging/workers/DecodeProtocol.h"
 
 #include <memory>
 #include <string>

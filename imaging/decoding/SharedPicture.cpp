@@ -1,25 +1,23 @@
 #include "imaging/decoding/SharedPicture.h"
 
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+// The protocol names the formats by QImage's numbers.
+static_assert(kFormatMono == QImage::Format_Mono && kFormatMonoLsb == QImage::Format_MonoLSB
+              && kFormatIndexed8 == QImage::Format_Indexed8 && kFormatRgb32 == QImage::Format_RGB32
+              && kFormatArgb32 == QImage::Format_ARGB32 && kFormatArgb32Pm == QImage::Format_ARGB32_Premultiplied
+              && kFormatRgb16 == QImage::Format_RGB16 && kFormatRgb888 == QImage::Format_RGB888
+              && kFormatRgbx8888 == QImage::Format_RGBX8888 && kFormatRgba8888 == QImage::Format_RGBA8888
+              && kFormatRgba8888Pm == QImage::Format_RGBA8888_Premultiplied
+              && kFormatGrayscale8 == QImage::Format_Grayscale8 && kFormatRgbx64 == QImage::Format_RGBX64
+              && kFormatRgba64 == QImage::Format_RGBA64 && kFormatRgba64Pm == QImage::Format_RGBA64_Premultiplied
+              && kFormatGrayscale16 == QImage::Format_Grayscale16 && kFormatBgr888 == QImage::Format_BGR888);
 
 namespace {
 
-constexpr int kAllSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
-
-struct Mapping {
-    void* address;
-    std::size_t length;
-};
-
-void unmap(void* info)
+void releaseBytes(void* info)
 {
-    auto* mapping = static_cast<Mapping*>(info);
-    ::munmap(mapping->address, mapping->length);
-    delete mapping;
+    delete static_cast<std::shared_ptr<const SharedBytes>*>(info);
 }
 
 } // namespace
@@ -36,74 +34,48 @@ int sealedPictureMemory(const QImage& raster, const std::vector<std::uint8_t>& c
     picture.codedBytes = std::int64_t(coded.size());
     if (!picture.hasRaster)
         picture.width = picture.height = 0;
-
-    const std::int64_t size = sharedBytesNeeded(picture);
-    const int fd = ::memfd_create("corvelune-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0)
+    std::unique_ptr<SealedMemory> memory = SealedMemory::create(sharedBytesNeeded(picture));
+    if (!memory)
         return -1;
-    if (size > 0) {
-        void* address = ::ftruncate(fd, size) == 0
-                            ? ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                            : MAP_FAILED;
-        if (address == MAP_FAILED) {
-            ::close(fd);
-            return -1;
+    std::uint8_t* out = memory->data();
+    if (picture.hasRaster) {
+        const std::size_t rows = std::size_t(picture.bytesPerLine) * std::size_t(picture.height);
+        std::memcpy(out, raster.constBits(), rows);
+        out += rows;
+        for (QRgb colour : colours) {
+            const std::uint32_t entry = colour;
+            std::memcpy(out, &entry, 4);
+            out += 4;
         }
-        auto* out = static_cast<std::uint8_t*>(address);
-        if (picture.hasRaster) {
-            const std::size_t rows = std::size_t(picture.bytesPerLine) * std::size_t(picture.height);
-            std::memcpy(out, raster.constBits(), rows);
-            out += rows;
-            for (QRgb colour : colours) {
-                const std::uint32_t entry = colour;
-                std::memcpy(out, &entry, 4);
-                out += 4;
-            }
-        }
-        if (!coded.empty())
-            std::memcpy(out, coded.data(), coded.size());
-        ::munmap(address, std::size_t(size));
     }
-    if (::fcntl(fd, F_ADD_SEALS, kAllSeals) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (!coded.empty())
+        std::memcpy(out, coded.data(), coded.size());
+    return memory->seal();
 }
 
-std::optional<SharedPicture> mapSharedPicture(int memfd, const DecodedPicture& picture)
+std::optional<SharedPicture> sharedPictureOf(const std::shared_ptr<const SharedBytes>& bytes,
+                                             const DecodedPicture& picture)
 {
-    struct stat status;
-    if (::fcntl(memfd, F_GET_SEALS) != kAllSeals || ::fstat(memfd, &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    const std::int64_t needed = sharedBytesNeeded(picture);
-    if (status.st_size < needed || status.st_size > needed + 4096)
-        return std::nullopt;
     SharedPicture shared;
-    if (needed == 0)
+    if (!bytes)
         return shared;
-    void* address = ::mmap(nullptr, std::size_t(needed), PROT_READ, MAP_SHARED, memfd, 0);
-    if (address == MAP_FAILED)
-        return std::nullopt;
-    const auto* bytes = static_cast<const std::uint8_t*>(address);
+    const std::uint8_t* data = bytes->data();
     const std::size_t rows = picture.hasRaster ? std::size_t(picture.bytesPerLine) * std::size_t(picture.height) : 0;
     QList<QRgb> colours;
     for (std::uint32_t i = 0; i < picture.colourCount; ++i) {
         std::uint32_t entry;
-        std::memcpy(&entry, bytes + rows + i * 4, 4);
+        std::memcpy(&entry, data + rows + i * 4, 4);
         colours.append(entry);
     }
-    const std::uint8_t* coded = bytes + rows + picture.colourCount * 4;
+    const std::uint8_t* coded = data + rows + picture.colourCount * 4;
     shared.coded.assign(coded, coded + picture.codedBytes);
-    if (!picture.hasRaster) {
-        ::munmap(address, std::size_t(needed));
+    if (!picture.hasRaster)
         return shared;
-    }
-    auto* mapping = new Mapping{address, std::size_t(needed)};
-    shared.raster = QImage(bytes, picture.width, picture.height, qsizetype(picture.bytesPerLine),
-                           static_cast<QImage::Format>(picture.imageFormat), unmap, mapping);
+    auto* owner = new std::shared_ptr<const SharedBytes>(bytes);
+    shared.raster = QImage(data, picture.width, picture.height, qsizetype(picture.bytesPerLine),
+                           static_cast<QImage::Format>(picture.imageFormat), releaseBytes, owner);
     if (shared.raster.isNull()) {
-        unmap(mapping);
+        releaseBytes(owner);
         return std::nullopt;
     }
     if (!colours.isEmpty())

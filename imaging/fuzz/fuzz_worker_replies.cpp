@@ -1,7 +1,7 @@
 // What the program accepts from a decoding worker taken over by a hostile
 // file: any messages, in any order, with memfds of any size, sealed or not.
 #include "common/Errors.h"
-#include "imaging/decoding/DecodeProtocol.h"
+#include "imaging/workers/DecodeProtocol.h"
 #include "imaging/decoding/DecoderPool.h"
 
 #include <QImage>

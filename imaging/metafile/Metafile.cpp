@@ -1,8 +1,9 @@
+#include "imaging/RasterLimits.h"
 #include "imaging/metafile/Metafile.h"
 
 #include "imaging/metafile/MetafilePlayer.h"
 #include "imaging/ByteCursor.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <QPainter>
 

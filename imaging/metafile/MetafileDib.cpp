@@ -2,7 +2,7 @@
 
 #include "imaging/ByteCursor.h"
 #include "imaging/ColourTables.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "imaging/metafile/MetafileFormats.h"
 #include "imaging/metafile/MetafilePlayer.h"
 #include "imaging/ByteCursor.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <QStringDecoder>
 

@@ -1,7 +1,8 @@
+#include "imaging/RasterLimits.h"
 #include "imaging/readers/BitmapBitFields.h"
 
 #include "imaging/ByteCursor.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <array>
 #include <bit>

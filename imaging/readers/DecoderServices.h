@@ -2,7 +2,7 @@
 
 #include "imaging/ColourConversion.h"
 #include "imaging/RasterLimits.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <QByteArray>
 #include <QImage>

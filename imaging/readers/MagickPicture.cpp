@@ -1,6 +1,7 @@
+#include "imaging/RasterLimits.h"
 #include "imaging/readers/MagickPicture.h"
 
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 #include "imaging/readers/ReaderModules.h"
 #include "imaging/readers/magick/MagickDecoder.h"
 

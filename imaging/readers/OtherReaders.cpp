@@ -9,7 +9,7 @@
 #include "imaging/readers/HeifPicture.h"
 #include "imaging/readers/JxlPicture.h"
 #include "imaging/readers/MagickPicture.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 #include "imaging/readers/TruevisionGrey.h"
 #include "imaging/readers/WavefrontPicture.h"
 #include "imaging/readers/WebpPicture.h"

@@ -1,10 +1,10 @@
 #include "imaging/readers/PictureReaders.h"
 
 #include "common/Errors.h"
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegImage.h"
-#include "imaging/JpegStreamLength.h"
+#include "imaging/plain/JpegStreamLength.h"
 #include "imaging/readers/QtReaders.h"
 #include "imaging/readers/OtherReaders.h"
 
@@ -42,8 +42,8 @@ constexpr PictureReaderRow kPictureReaders[] = {
     {"dib", "bitmap", readWindowsBitmapFile},
     {"rle", "bitmap", readWindowsBitmapFile},
     {"ico", "icône", readIconFile},
-    {"jpg", "JPEG", readJpegFile},
-    {"jpeg", "JPEG", readJpegFile},
+    {"jpg", kJpegKindName, readJpegFile},
+    {"jpeg", kJpegKindName, readJpegFile},
     {"gif", "GIF", readGifFile},
     {"png", "PNG", readPngFile},
     {"tif", "TIFF", readTiffFile},
@@ -111,27 +111,13 @@ std::unique_ptr<Graphic> readPictureFile(const std::string& path)
     const std::string extension = pictureExtensionOf(path);
     if (!findReader(extension))
         throw unknownExtension(extension);
-    return readPictureBytes(readWholeFileBytes(path), extension);
+    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    return readPictureBytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), extension);
 }
 
 EInvalidGraphic unknownExtension(const std::string& extension)
 {
     return EInvalidGraphic("Extension de fichier image inconnue (." + extension + ")");
-}
-
-bool isJpegExtension(const std::string& extension)
-{
-    const QString lower = QString::fromStdString(extension).toLower();
-    return lower == "jpg" || lower == "jpeg";
-}
-
-std::string pictureExtensionOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
 }
 
 std::string pictureKindName(const std::string& extension)

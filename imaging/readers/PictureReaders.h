@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "imaging/Graphic.h"
+#include "imaging/plain/PictureExtensions.h"
 
 #include <QByteArray>
 
@@ -19,12 +20,6 @@ std::unique_ptr<Graphic> readPictureFile(const std::string& path);
 
 // The same from the whole file's bytes, the reader chosen by extension.
 std::unique_ptr<Graphic> readPictureBytes(const QByteArray& bytes, const std::string& extension);
-
-// The extension of a file name without its dot: what follows the last dot of
-// the name (not of a folder); empty when the name has no dot.
-std::string pictureExtensionOf(const std::string& path);
-// True for the extensions of JPEG files, "jpg" and "jpeg", in any case.
-bool isJpegExtension(const std::string& extension);
 
 // EInvalidGraphic "Extension de fichier image inconnue (.<extension>)".
 EInvalidGraphic unknownExtension(const std::string& extension);

@@ -1,6 +1,6 @@
 #include "imaging/readers/PlanarDeepTiff.h"
 
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 #include "imaging/RasterLimits.h"
 
 #include <tiffio.h>

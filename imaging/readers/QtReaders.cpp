@@ -16,7 +16,7 @@
 #include "imaging/readers/PngTransparentColour.h"
 #include "imaging/readers/StoredOrientation.h"
 #include "imaging/ExifOrientation.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <QBuffer>
 #include <QImageReader>

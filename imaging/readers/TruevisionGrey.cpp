@@ -1,7 +1,7 @@
 #include "imaging/readers/TruevisionGrey.h"
 
 #include "imaging/ByteCursor.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "imaging/readers/WavefrontPicture.h"
 
 #include "imaging/ByteCursor.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <vector>
 

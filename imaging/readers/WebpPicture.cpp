@@ -2,7 +2,7 @@
 
 #include "imaging/ColourConversion.h"
 #include "imaging/ExifOrientation.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>

@@ -1,4 +1,4 @@
-#include "imaging/JpegStreamLength.h"
+#include "imaging/plain/JpegStreamLength.h"
 #include "tests/support/OutsideTool.h"
 #include "tests/support/TempFolder.h"
 

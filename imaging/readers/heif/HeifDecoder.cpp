@@ -1,6 +1,6 @@
 #include "imaging/readers/heif/HeifDecoder.h"
 
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <libheif/heif.h>
 

@@ -1,6 +1,6 @@
 #include "imaging/readers/jxl/JxlDecoder.h"
 
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>

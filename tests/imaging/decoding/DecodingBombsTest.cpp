@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "imaging/decoding/DecodeBudget.h"
+#include "imaging/workers/DecodeBudget.h"
 #include "imaging/decoding/DecoderPool.h"
 #include "imaging/decoding/PictureDecoding.h"
 #include "imaging/readers/PictureReaders.h"

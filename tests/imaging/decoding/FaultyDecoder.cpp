@@ -4,7 +4,7 @@
 #include "common/Errors.h"
 #include "imaging/Bitmap.h"
 #include "imaging/RasterLimits.h"
-#include "imaging/decoding/DecodeProtocol.h"
+#include "imaging/workers/DecodeProtocol.h"
 #include "imaging/decoding/DecoderWorker.h"
 
 #include <arpa/inet.h>

@@ -1,5 +1,5 @@
 #include "imaging/Bitmap.h"
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 #include "imaging/decoding/DecoderPool.h"
 #include "imaging/readers/OpenedPicture.h"
 #include "tests/support/GTestChecks.h"

@@ -1,4 +1,4 @@
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 #include "imaging/decoding/DecoderPool.h"
 #include "tests/support/OutsideTool.h"
 #include "tests/support/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 #include "imaging/decoding/DecoderPool.h"
 #include "imaging/decoding/PictureDecoding.h"
 #include "imaging/readers/PictureReaders.h"

@@ -1,7 +1,7 @@
 // The decoder modules: each big library comes with the first picture that
 // needs it, not with the program, and gives the program's errors.
 #include "common/Errors.h"
-#include "imaging/ReaderErrors.h"
+#include "imaging/plain/ReaderErrors.h"
 #include "imaging/readers/HeifPicture.h"
 #include "imaging/readers/JxlPicture.h"
 #include "imaging/readers/MagickPicture.h"

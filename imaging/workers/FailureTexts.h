@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/decoding/DecodeProtocol.h"
+#include "imaging/workers/DecodeProtocol.h"
 
 #include <exception>
 #include <string>
@@ -17,9 +17,9 @@ DecodeFailure failureOf(const Exception& error);
 DecodeFailure tooCostlyFailure();
 
 // The program's side: the error to raise for a failure of a picture of that
-// extension, or null when the failure makes no sense (the caller says
+// kind (its name in the messages, "JPEG", "PNG", ...), or null when the failure makes no sense (the caller says
 // "Image <kind> incorrecte.").
-std::exception_ptr failureError(const DecodeFailure& failure, const std::string& extension);
+std::exception_ptr failureError(const DecodeFailure& failure, const std::string& kindName);
 
 // "Image trop coûteuse à ouvrir (<kind>)."
-std::string tooCostlyMessage(const std::string& extension);
+std::string tooCostlyMessage(const std::string& kindName);

@@ -66,6 +66,14 @@ struct JpegFacts {
     std::int32_t components = 3;
 };
 
+// The raster formats a worker may send, by their QImage::Format numbers
+// (checked against Qt's where the program makes its QImage).
+inline constexpr std::uint32_t kFormatMono = 1, kFormatMonoLsb = 2, kFormatIndexed8 = 3, kFormatRgb32 = 4,
+                               kFormatArgb32 = 5, kFormatArgb32Pm = 6, kFormatRgb16 = 7, kFormatRgb888 = 13,
+                               kFormatRgbx8888 = 16, kFormatRgba8888 = 17, kFormatRgba8888Pm = 18,
+                               kFormatGrayscale8 = 24, kFormatRgbx64 = 25, kFormatRgba64 = 26,
+                               kFormatRgba64Pm = 27, kFormatGrayscale16 = 28, kFormatBgr888 = 29;
+
 // A decoded picture. The memfd holds, in this order: the raster rows
 // (height x bytesPerLine, none when the picture has no raster), the colour
 // table (colourCount 32-bit entries) and the coded bytes (codedBytes): those

@@ -1,11 +1,10 @@
-#include "imaging/decoding/FailureTexts.h"
+#include "imaging/workers/FailureTexts.h"
 
 #include "common/Errors.h"
-#include "imaging/JpegCodec.h"
-#include "imaging/RasterLimits.h"
-#include "imaging/ReaderErrors.h"
-#include "imaging/decoding/PixelsNotDecoded.h"
-#include "imaging/readers/PictureReaders.h"
+#include "imaging/plain/JpegSteps.h"
+#include "imaging/plain/RasterLimit.h"
+#include "imaging/plain/ReaderErrors.h"
+#include "imaging/workers/PixelsNotDecoded.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -103,17 +102,17 @@ DecodeFailure tooCostlyFailure()
     return failure;
 }
 
-std::string tooCostlyMessage(const std::string& extension)
+std::string tooCostlyMessage(const std::string& kindName)
 {
-    return "Image trop coûteuse à ouvrir (" + pictureKindName(extension) + ").";
+    return "Image trop coûteuse à ouvrir (" + kindName + ").";
 }
 
-std::exception_ptr failureError(const DecodeFailure& failure, const std::string& extension)
+std::exception_ptr failureError(const DecodeFailure& failure, const std::string& kindName)
 {
     const std::string words = wordsOf(failure);
     switch (failure.kind) {
     case FailureKind::TooLarge:
-        return std::make_exception_ptr(EOutOfMemory(words.empty() ? tooCostlyMessage(extension) : words));
+        return std::make_exception_ptr(EOutOfMemory(words.empty() ? tooCostlyMessage(kindName) : words));
     case FailureKind::BadJpeg:
         return words.empty() ? nullptr : std::make_exception_ptr(EJPEG(words));
     case FailureKind::PixelsNotDecoded:

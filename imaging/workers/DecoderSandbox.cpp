@@ -1,4 +1,4 @@
-#include "imaging/decoding/DecoderSandbox.h"
+#include "imaging/workers/DecoderSandbox.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "imaging/FileReading.h"
+#include "imaging/plain/FileReading.h"
 
 #include "common/Errors.h"
 
@@ -73,17 +73,17 @@ RegularFile RegularFile::open(const std::string& path)
     return file;
 }
 
-RegularFile RegularFile::ofBytes(const QByteArray& bytes)
+RegularFile RegularFile::ofBytes(const char* data, std::size_t size)
 {
     RegularFile file;
     const int fd = ::memfd_create("picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    bool written = fd >= 0 && ::ftruncate(fd, off_t(bytes.size())) == 0;
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(done));
+    bool written = fd >= 0 && ::ftruncate(fd, off_t(size)) == 0;
+    for (std::size_t done = 0; written && done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         written = n > 0;
-        done += written ? n : 0;
+        done += written ? std::size_t(n) : 0;
     }
     written = written && ::fcntl(fd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) == 0
               && ::fstat(fd, &file.status_) == 0;
@@ -132,9 +132,4 @@ int RegularFile::release()
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
     return readInto<std::vector<std::uint8_t>>(path);
-}
-
-QByteArray readWholeFileBytes(const std::string& path)
-{
-    return readInto<QByteArray>(path);
 }

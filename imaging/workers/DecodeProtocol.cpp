@@ -1,6 +1,5 @@
-#include "imaging/decoding/DecodeProtocol.h"
+#include "imaging/workers/DecodeProtocol.h"
 
-#include <QImage>
 
 #include <cerrno>
 #include <cstring>
@@ -73,31 +72,27 @@ bool isType(const DecodeMessage& message, MessageType type)
     return messageType(message) == type;
 }
 
-// Formats the readers give; anything else from a worker is nonsense.
-bool knownFormat(std::uint32_t format)
+// Formats the readers give, by their QImage::Format numbers, with the bits
+// of a pixel; anything else from a worker is nonsense.
+struct KnownFormat {
+    std::uint32_t format;
+    int bitsPerPixel;
+};
+constexpr KnownFormat kKnownFormats[] = {
+    {kFormatMono, 1},     {kFormatMonoLsb, 1},   {kFormatIndexed8, 8},   {kFormatRgb32, 32},
+    {kFormatArgb32, 32},  {kFormatArgb32Pm, 32}, {kFormatRgb16, 16},     {kFormatRgb888, 24},
+    {kFormatRgbx8888, 32}, {kFormatRgba8888, 32}, {kFormatRgba8888Pm, 32}, {kFormatGrayscale8, 8},
+    {kFormatRgbx64, 64},  {kFormatRgba64, 64},   {kFormatRgba64Pm, 64},  {kFormatGrayscale16, 16},
+    {kFormatBgr888, 24},
+};
+
+// The bits of a pixel of a known format; 0 for any other.
+int bitsPerPixelOf(std::uint32_t format)
 {
-    switch (static_cast<QImage::Format>(format)) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_RGB16:
-    case QImage::Format_RGB888:
-    case QImage::Format_RGBX8888:
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-    case QImage::Format_RGBX64:
-    case QImage::Format_RGBA64:
-    case QImage::Format_RGBA64_Premultiplied:
-    case QImage::Format_BGR888:
-        return true;
-    default:
-        return false;
-    }
+    for (const KnownFormat& known : kKnownFormats)
+        if (known.format == format)
+            return known.bitsPerPixel;
+    return 0;
 }
 
 bool validUtf8(const std::string& text)
@@ -291,16 +286,17 @@ std::optional<DecodedPicture> parseDecodedAs(MessageType type, const DecodeMessa
             return std::nullopt;
         return p;
     }
-    if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide || !knownFormat(p.imageFormat))
+    if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide
+        || bitsPerPixelOf(p.imageFormat) == 0)
         return std::nullopt;
-    const std::int64_t bits = QImage::toPixelFormat(static_cast<QImage::Format>(p.imageFormat)).bitsPerPixel();
+    const std::int64_t bits = bitsPerPixelOf(p.imageFormat);
     const std::int64_t minimalLine = (std::int64_t(p.width) * bits + 7) / 8;
     // QImage wants rows aligned on 4 bytes when it does not own them.
     if (p.bytesPerLine < minimalLine || p.bytesPerLine % 4 != 0 || p.bytesPerLine > minimalLine + 64
         || p.bytesPerLine > INT32_MAX)
         return std::nullopt;
-    const bool indexed = p.imageFormat == QImage::Format_Indexed8 || p.imageFormat == QImage::Format_Mono
-                         || p.imageFormat == QImage::Format_MonoLSB;
+    const bool indexed = p.imageFormat == kFormatIndexed8 || p.imageFormat == kFormatMono
+                         || p.imageFormat == kFormatMonoLsb;
     if (!indexed && p.colourCount != 0)
         return std::nullopt;
     if (p.bytesPerLine * p.height > kMaxSharedBytes)

@@ -1,4 +1,4 @@
-#include "imaging/decoding/DecodeBudget.h"
+#include "imaging/workers/DecodeBudget.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Errors.h"
-#include "imaging/RasterLimits.h"
+#include "imaging/plain/RasterLimit.h"
 
 #include <cstdint>
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@ public:
     // A file in memory holding those bytes, sealed against any change, for a
     // picture that comes from elsewhere than a file (the clipboard); fails
     // with EOutOfMemory when no such memory can be had.
-    static RegularFile ofBytes(const QByteArray& bytes);
+    static RegularFile ofBytes(const char* data, std::size_t size);
 
     RegularFile(RegularFile&& other) noexcept;
     RegularFile& operator=(RegularFile&& other) noexcept;
@@ -50,4 +49,3 @@ private:
 // fichier <path>") when it cannot be opened, is not a regular file, or cannot
 // be read.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
-QByteArray readWholeFileBytes(const std::string& path);
