@@ -68,9 +68,11 @@ std::unique_ptr<DecodeTicket> DecoderPool::start(RegularFile file, const std::st
         file.descriptor(), extension, pictureKindName(extension), mode, previewWidth, previewHeight)));
 }
 
-std::unique_ptr<DecodeTicket> DecoderPool::adopt(int socket, const std::string& extension, DecodeMode mode)
+std::unique_ptr<DecodeTicket> DecoderPool::adopt(int socket, const std::string& extension, DecodeMode mode,
+                                                 bool rowsAsDecoded)
 {
-    return std::unique_ptr<DecodeTicket>(new DecodeTicket(workers_.adopt(socket, extension, pictureKindName(extension), mode)));
+    return std::unique_ptr<DecodeTicket>(
+        new DecodeTicket(workers_.adopt(socket, extension, pictureKindName(extension), mode, rowsAsDecoded)));
 }
 
 std::unique_ptr<Graphic> DecoderPool::decode(RegularFile file, const std::string& extension, DecodeMode mode)

@@ -37,6 +37,7 @@ public:
     // when none came since the last call.
     QImage takePreview();
     pid_t workerProcess() const { return ticket_->workerProcess(); }
+    const WorkerTicket& workerTicket() const { return *ticket_; }
 
 private:
     friend class DecoderPool;
@@ -61,7 +62,8 @@ public:
     std::unique_ptr<Graphic> decode(RegularFile file, const std::string& extension, DecodeMode mode);
 
     void setNamespaceWarning(std::function<void()> warn) { workers_.setNamespaceWarning(std::move(warn)); }
-    std::unique_ptr<DecodeTicket> adopt(int socket, const std::string& extension, DecodeMode mode);
+    std::unique_ptr<DecodeTicket> adopt(int socket, const std::string& extension, DecodeMode mode,
+                                        bool rowsAsDecoded = false);
     std::vector<pid_t> idleProcesses() { return workers_.idleProcesses(); }
 
 private:

@@ -111,14 +111,17 @@ class PagesAhead {
 public:
     PagesAhead(unsigned char* bits, std::int64_t bytes)
     {
-        constexpr std::int64_t kWorthIt = std::int64_t(16) << 20;
+        constexpr std::int64_t kWorthIt = std::int64_t(1) << 20;
         if (bytes < kWorthIt)
             return;
         char* const begin = reinterpret_cast<char*>(bits);
         char* const end = begin + bytes;
         helper_ = std::thread([begin, end] {
             constexpr std::uintptr_t kPage = 4096;
-            constexpr std::size_t kChunk = std::size_t(8) << 20;
+            // Small enough that the first rows wait for little, large enough
+            // that a large raster takes few calls.
+            const std::size_t kChunk = std::size_t(end - begin) < (std::size_t(64) << 20) ? std::size_t(512) << 10
+                                                                                           : std::size_t(8) << 20;
             auto* at = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(begin) & ~(kPage - 1));
             for (; at < end; at += kChunk)
                 if (::madvise(at, std::min<std::size_t>(kChunk, std::size_t(end - at)), MADV_POPULATE_WRITE) != 0)
@@ -270,6 +273,7 @@ struct Decoder {
     std::ptrdiff_t stride;
     unsigned char* cmykRow;
     const SrgbConversion* cmykConversion;  // null: plain inverted CMYK
+    RowProgress progress;
     // Filled by the body step.
     int colors;
     int colorComponents;
@@ -350,21 +354,22 @@ void decodeBodyStep(void* context)
             // Inverted CMYK: 255 is no ink, so red is C * K / 255 (libjpeg's own rule).
             const unsigned char* in = d.cmykRow;
             unsigned char* out = d.bits + std::ptrdiff_t(y) * d.stride;
-            if (d.cmykConversion) {
+            if (d.cmykConversion)
                 d.cmykConversion->apply(in, out, cinfo->output_width);
-                continue;
-            }
-            for (JDIMENSION x = 0; x < cinfo->output_width; ++x, in += 4, out += 3) {
-                out[0] = static_cast<unsigned char>((in[0] * in[3] + 127) / 255);
-                out[1] = static_cast<unsigned char>((in[1] * in[3] + 127) / 255);
-                out[2] = static_cast<unsigned char>((in[2] * in[3] + 127) / 255);
-            }
-            continue;
+            else
+                for (JDIMENSION x = 0; x < cinfo->output_width; ++x, in += 4, out += 3) {
+                    out[0] = static_cast<unsigned char>((in[0] * in[3] + 127) / 255);
+                    out[1] = static_cast<unsigned char>((in[1] * in[3] + 127) / 255);
+                    out[2] = static_cast<unsigned char>((in[2] * in[3] + 127) / 255);
+                }
+        } else {
+            const JDIMENSION count = cinfo->output_height - y < kBatch ? cinfo->output_height - y : kBatch;
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = d.bits + std::ptrdiff_t(y + i) * d.stride;
+            jpeg_read_scanlines(cinfo, rows, count);
         }
-        const JDIMENSION count = cinfo->output_height - y < kBatch ? cinfo->output_height - y : kBatch;
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = d.bits + std::ptrdiff_t(y + i) * d.stride;
-        jpeg_read_scanlines(cinfo, rows, count);
+        if (d.progress.decoded)
+            d.progress.decoded(d.progress.context, int(cinfo->output_scanline));
     }
 
     // The colormap belongs to libjpeg and is gone after jpeg_finish_decompress.
@@ -391,6 +396,7 @@ struct Encoder {
     int width;
     int height;
     JpegEncodeOptions options;
+    RowSupply supply;
 };
 
 Encoder& encoderOf(j_compress_ptr cinfo)
@@ -457,6 +463,8 @@ void encodeStep(void* context)
     while (cinfo->next_scanline < cinfo->image_height) {
         const JDIMENSION y = cinfo->next_scanline;
         const JDIMENSION count = cinfo->image_height - y < kBatch ? cinfo->image_height - y : kBatch;
+        if (e.supply.wait && !e.supply.wait(e.supply.context, int(y + count)))
+            ERREXIT(cinfo, JERR_BAD_STATE);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = const_cast<unsigned char*>(e.bits + std::ptrdiff_t(y + i) * e.stride);
         jpeg_write_scanlines(cinfo, rows, count);
@@ -587,7 +595,8 @@ std::int64_t JpegDecoding::coefficientBytes() const
     return wholeCoefficientBytes(&decoderOf(state_).cinfo);
 }
 
-void JpegDecoding::decodeInto(unsigned char* bits, std::ptrdiff_t stride, std::int64_t rasterBytes)
+void JpegDecoding::decodeInto(unsigned char* bits, std::ptrdiff_t stride, std::int64_t rasterBytes,
+                              const RowProgress& progress)
 {
     Decoder& d = decoderOf(state_);
     const int width = this->width();
@@ -604,6 +613,7 @@ void JpegDecoding::decodeInto(unsigned char* bits, std::ptrdiff_t stride, std::i
     d.stride = stride;
     d.cmykRow = cmykRow.data();
     d.cmykConversion = cmykConversion.get();
+    d.progress = progress;
 
     bool ok = false;
     {
@@ -630,7 +640,7 @@ void JpegDecoding::decodeInto(unsigned char* bits, std::ptrdiff_t stride, std::i
 }
 
 void encodeJpegRows(const unsigned char* bits, std::ptrdiff_t stride, int width, int height,
-                    const JpegEncodeOptions& options, std::vector<std::uint8_t>& out)
+                    const JpegEncodeOptions& options, std::vector<std::uint8_t>& out, const RowSupply& supply)
 {
     out.clear();
     if (width <= 0 || height <= 0)
@@ -649,6 +659,7 @@ void encodeJpegRows(const unsigned char* bits, std::ptrdiff_t stride, int width,
     e.width = width;
     e.height = height;
     e.options = options;
+    e.supply = supply;
 
     const bool ok = guarded(e.err, encodeStep, &e);
     jpeg_destroy_compress(&e.cinfo);

@@ -52,6 +52,21 @@ struct JpegDecodeOptions {
     bool upright = true;      // turn the raster by the Exif orientation tag
 };
 
+// Told, from within libjpeg's loop (so it must not throw), how many rows
+// are decoded so far, after each batch of them.
+struct RowProgress {
+    void (*decoded)(void* context, int rows) = nullptr;
+    void* context = nullptr;
+};
+
+// Rows that are still being made while they are encoded: before each batch
+// the encoder calls wait (it must not throw) for that many rows to be there;
+// false stops the encoding, which then fails.
+struct RowSupply {
+    bool (*wait)(void* context, int rows) = nullptr;
+    void* context = nullptr;
+};
+
 // One decoding of a JPEG file, in two steps: the header (on construction),
 // then every row into memory of the caller's. Colour output is RGB, three
 // bytes a pixel; quantised output, which gray output always is, one byte a
@@ -80,7 +95,8 @@ public:
 
     // Decodes every row into bits (rows stride bytes apart, rasterBytes in
     // all, which count against the memory limit with the coefficients).
-    void decodeInto(unsigned char* bits, std::ptrdiff_t stride, std::int64_t rasterBytes);
+    void decodeInto(unsigned char* bits, std::ptrdiff_t stride, std::int64_t rasterBytes,
+                    const RowProgress& progress = {});
     // The palette of indexed output, once decoded; grey entries have r = g = b.
     const std::vector<std::array<std::uint8_t, 3>>& colours() const { return colours_; }
 
@@ -103,4 +119,4 @@ void checkJpegDimensions(int width, int height);
 // Encodes rows of red, green, blue triples, stride bytes apart, into a
 // complete JPEG file, replacing the contents of out (nothing for no pixels).
 void encodeJpegRows(const unsigned char* bits, std::ptrdiff_t stride, int width, int height,
-                    const JpegEncodeOptions& options, std::vector<std::uint8_t>& out);
+                    const JpegEncodeOptions& options, std::vector<std::uint8_t>& out, const RowSupply& supply = {});

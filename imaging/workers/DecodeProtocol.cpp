@@ -123,6 +123,7 @@ DecodeMessage encodeRequest(const DecodeRequest& request)
     w.put(request.rasterByteLimit);
     w.put(request.previewWidth);
     w.put(request.previewHeight);
+    w.put(std::uint8_t(request.rowsAsDecoded));
     return w.message();
 }
 
@@ -176,6 +177,18 @@ DecodeMessage encodePreview(const DecodedPicture& p)
     return encodeDecodedAs(MessageType::Preview, p);
 }
 
+DecodeMessage encodeRows(const DecodedPicture& p)
+{
+    return encodeDecodedAs(MessageType::Rows, p);
+}
+
+DecodeMessage encodeRowsDecoded(std::int64_t rows)
+{
+    Writer w(MessageType::RowsDecoded);
+    w.put(rows);
+    return w.message();
+}
+
 DecodeMessage encodeFailure(const DecodeFailure& failure)
 {
     Writer w(MessageType::Failed);
@@ -192,7 +205,7 @@ std::optional<MessageType> messageType(const DecodeMessage& message)
     std::uint32_t magic, type;
     std::memcpy(&magic, message.data(), 4);
     std::memcpy(&type, message.data() + 4, 4);
-    if (magic != kDecodeProtocolMagic || type < 1 || type > 6)
+    if (magic != kDecodeProtocolMagic || type < 1 || type > 8)
         return std::nullopt;
     return static_cast<MessageType>(type);
 }
@@ -214,6 +227,7 @@ std::optional<DecodeRequest> parseRequest(const DecodeMessage& message)
     request.rasterByteLimit = r.get<std::int64_t>();
     request.previewWidth = r.get<std::int32_t>();
     request.previewHeight = r.get<std::int32_t>();
+    request.rowsAsDecoded = r.getFlag();
     if (request.rasterByteLimit <= 0 || request.previewWidth < 0 || request.previewHeight < 0
         || request.previewWidth > kMaxSide || request.previewHeight > kMaxSide)
         return std::nullopt;
@@ -317,6 +331,25 @@ std::optional<DecodedPicture> parsePreview(const DecodeMessage& message)
     if (p && (p->kind != DecodedKind::Bitmap || !p->hasRaster || p->codedBytes != 0))
         return std::nullopt;
     return p;
+}
+
+std::optional<DecodedPicture> parseRows(const DecodeMessage& message)
+{
+    std::optional<DecodedPicture> p = parseDecodedAs(MessageType::Rows, message);
+    if (p && (p->kind != DecodedKind::Bitmap || p->imageFormat != kFormatRgb888 || p->codedBytes != 0))
+        return std::nullopt;
+    return p;
+}
+
+std::optional<std::int64_t> parseRowsDecoded(const DecodeMessage& message)
+{
+    if (!isType(message, MessageType::RowsDecoded))
+        return std::nullopt;
+    Reader r(message);
+    const auto rows = r.get<std::int64_t>();
+    if (rows < 0 || rows > kMaxSide)
+        return std::nullopt;
+    return rows;
 }
 
 std::optional<DecodeFailure> parseFailure(const DecodeMessage& message)

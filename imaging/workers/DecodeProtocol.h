@@ -33,6 +33,10 @@ struct DecodeRequest {
     // first sent as a Preview at the smallest DCT scale that covers it.
     std::int32_t previewWidth = 0;
     std::int32_t previewHeight = 0;
+    // The program reads the rows while they are decoded: a JPEG file read in
+    // Opened mode whose rows are final as they come (no profile, upright)
+    // first sends them as Rows, then RowsDecoded as they are decoded.
+    bool rowsAsDecoded = false;
 };
 
 enum class MessageType : std::uint32_t {
@@ -42,6 +46,11 @@ enum class MessageType : std::uint32_t {
     Failed = 4,
     Request = 5,
     Preview = 6,  // a Bitmap at a reduced scale, before the outcome; laid out as Decoded
+    // The RGB888 Bitmap's memory while it is decoded, sealed against any
+    // change of size only; laid out as Decoded. The outcome's memfd is then
+    // this one, sealed whole.
+    Rows = 7,
+    RowsDecoded = 8,  // how many of those rows are decoded
 };
 
 // Sent once by a worker when its sandbox is in place.
@@ -117,6 +126,8 @@ DecodeMessage encodeDeclaredSize(const DeclaredSize& size);
 DecodeMessage encodeDecoded(const DecodedPicture& picture);
 DecodeMessage encodeFailure(const DecodeFailure& failure);
 DecodeMessage encodePreview(const DecodedPicture& picture);
+DecodeMessage encodeRows(const DecodedPicture& picture);
+DecodeMessage encodeRowsDecoded(std::int64_t rows);
 
 // The type of a message, or nothing when it is not one of ours.
 std::optional<MessageType> messageType(const DecodeMessage& message);
@@ -129,6 +140,9 @@ std::optional<DecodedPicture> parseDecoded(const DecodeMessage& message);
 std::optional<DecodeFailure> parseFailure(const DecodeMessage& message);
 // A Bitmap with a raster and nothing else.
 std::optional<DecodedPicture> parsePreview(const DecodeMessage& message);
+// An RGB888 Bitmap with a raster and nothing else.
+std::optional<DecodedPicture> parseRows(const DecodeMessage& message);
+std::optional<std::int64_t> parseRowsDecoded(const DecodeMessage& message);
 
 // The bytes the memfd of a decoded picture must hold at least.
 std::int64_t sharedBytesNeeded(const DecodedPicture& picture);

@@ -37,6 +37,19 @@ RasterLayout layoutOf(int width, int height, int bytesPerPixel)
 
 using Colours = std::vector<std::array<std::uint8_t, 3>>;
 
+DecodedPicture bitmapOf(const RasterLayout& layout, std::size_t colours)
+{
+    DecodedPicture picture;
+    picture.kind = DecodedKind::Bitmap;
+    picture.hasRaster = true;
+    picture.width = layout.width;
+    picture.height = layout.height;
+    picture.imageFormat = layout.bytesPerPixel == 1 ? kFormatIndexed8 : kFormatRgb888;
+    picture.bytesPerLine = layout.stride;
+    picture.colourCount = std::uint32_t(colours);
+    return picture;
+}
+
 // Sends the raster in memory (its colours after its rows) and its message.
 bool sendRaster(int socket, std::unique_ptr<SealedMemory> memory, const RasterLayout& layout, const Colours& colours,
                 bool preview)
@@ -48,14 +61,7 @@ bool sendRaster(int socket, std::unique_ptr<SealedMemory> memory, const RasterLa
         std::memcpy(table, &entry, 4);
         table += 4;
     }
-    DecodedPicture picture;
-    picture.kind = DecodedKind::Bitmap;
-    picture.hasRaster = true;
-    picture.width = layout.width;
-    picture.height = layout.height;
-    picture.imageFormat = layout.bytesPerPixel == 1 ? kFormatIndexed8 : kFormatRgb888;
-    picture.bytesPerLine = layout.stride;
-    picture.colourCount = std::uint32_t(colours.size());
+    const DecodedPicture picture = bitmapOf(layout, colours.size());
     const int fd = memory->seal();
     if (fd < 0)
         throw std::bad_alloc();
@@ -84,9 +90,29 @@ std::unique_ptr<SealedMemory> uprightIn(const std::uint8_t* rows, const RasterLa
     return memory;
 }
 
+// The program is told of the rows decoded, a band of them at a time.
+struct RowsAnnounced {
+    int socket;
+    int height;
+    int told = 0;
+};
+
+void announceRows(void* context, int rows)
+{
+    auto& announced = *static_cast<RowsAnnounced*>(context);
+    constexpr int kBand = 64;
+    if (rows - announced.told < kBand && rows < announced.height)
+        return;
+    announced.told = rows;
+    sendDecodeMessage(announced.socket, encodeRowsDecoded(rows));
+}
+
 // Decodes the whole picture as Ouvrir keeps it and sends it. An upright file
 // is decoded straight into the memory handed over; another is turned into it.
-void sendOpened(int socket, const std::uint8_t* data, std::size_t size, const JpegDecodeOptions& options, bool preview)
+// With rowsAsDecoded, rows that are final as they are decoded (upright, no
+// conversion after) are handed over before they are decoded.
+void sendOpened(int socket, const std::uint8_t* data, std::size_t size, const JpegDecodeOptions& options, bool preview,
+                bool rowsAsDecoded = false)
 {
     JpegDecoding decoding(data, size, options);
     const RasterLayout decoded = layoutOf(decoding.width(), decoding.height(), decoding.indexed() ? 1 : 3);
@@ -106,9 +132,16 @@ void sendOpened(int socket, const std::uint8_t* data, std::size_t size, const Jp
         turning.resize(std::size_t(decoded.bytes()));
         rows = turning.data();
     }
-    decoding.decodeInto(rows, decoded.stride, decoded.bytes());
-    Colours colours = decoding.colours();
     const std::vector<std::uint8_t>& icc = decoding.iccProfile();
+    RowsAnnounced announced{socket, decoded.height};
+    RowProgress progress;
+    if (rowsAsDecoded && orientation == 1 && !decoding.indexed() && (decoding.cmyk() || icc.empty())
+        && memory->sealSize()) {
+        sendDecodeMessage(socket, encodeRows(bitmapOf(decoded, 0)), memory->descriptor());
+        progress = {announceRows, &announced};
+    }
+    decoding.decodeInto(rows, decoded.stride, decoded.bytes(), progress);
+    Colours colours = decoding.colours();
     if (!decoding.cmyk()) {
         if (decoding.indexed())
             convertColoursToSrgb(colours, icc.data(), icc.size());
@@ -208,7 +241,7 @@ void serve(int socket, const DecodeRequest& request, int fd)
         if (request.previewWidth > 0 && request.previewHeight > 0)
             std::thread(sendPreview, socket, request, file.data(), size).join();
         try {
-            sendOpened(socket, file.data(), size, JpegDecodeOptions(), false);
+            sendOpened(socket, file.data(), size, JpegDecodeOptions(), false, request.rowsAsDecoded);
         } catch (const EInvalidGraphic& error) {
             throw PixelsNotDecoded(error.message());
         }

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kAllSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+constexpr int kSizeSeals = F_SEAL_SHRINK | F_SEAL_GROW;
+
 
 } // namespace
 
@@ -37,6 +39,11 @@ SealedMemory::~SealedMemory()
         ::close(fd_);
 }
 
+bool SealedMemory::sealSize()
+{
+    return ::fcntl(fd_, F_ADD_SEALS, kSizeSeals) == 0;
+}
+
 int SealedMemory::seal()
 {
     if (address_)
@@ -56,17 +63,23 @@ SharedBytes::~SharedBytes()
     ::munmap(address_, length_);
 }
 
-std::optional<std::shared_ptr<const SharedBytes>> mapSharedBytes(int memfd, const DecodedPicture& picture)
+std::optional<std::shared_ptr<const SharedBytes>> mapSharedBytes(int memfd, const DecodedPicture& picture, bool whole)
 {
     struct stat status;
-    if (::fcntl(memfd, F_GET_SEALS) != kAllSeals || ::fstat(memfd, &status) != 0 || !S_ISREG(status.st_mode))
+    const int seals = ::fcntl(memfd, F_GET_SEALS);
+    const bool sealed = whole ? seals == kAllSeals : seals >= 0 && (seals & kSizeSeals) == kSizeSeals;
+    if (!sealed || ::fstat(memfd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     const std::int64_t needed = sharedBytesNeeded(picture);
     if (status.st_size < needed || status.st_size > needed + 4096)
         return std::nullopt;
     if (needed == 0)
         return std::shared_ptr<const SharedBytes>();
-    void* address = ::mmap(nullptr, std::size_t(needed), PROT_READ, MAP_SHARED, memfd, 0);
+    // A shared mapping, even a read-only one, would keep the worker from
+    // sealing against writes the memfd it still writes: rows still being
+    // written are mapped privately (their pages are the memfd's until
+    // written to, which a read-only mapping never is).
+    void* address = ::mmap(nullptr, std::size_t(needed), PROT_READ, whole ? MAP_SHARED : MAP_PRIVATE, memfd, 0);
     if (address == MAP_FAILED)
         return std::nullopt;
     return std::shared_ptr<const SharedBytes>(new SharedBytes(address, std::size_t(needed)));

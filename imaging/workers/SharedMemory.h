@@ -21,6 +21,10 @@ public:
     SealedMemory& operator=(const SealedMemory&) = delete;
 
     std::uint8_t* data() { return static_cast<std::uint8_t*>(address_); }
+    // Seals its size alone, so that the program may read it while it is
+    // written; false when it cannot be sealed.
+    bool sealSize();
+    int descriptor() const { return fd_; }
     // Unmaps and seals it; the descriptor, or -1 when it cannot be sealed
     // (the caller closes a descriptor it got).
     int seal();
@@ -43,13 +47,16 @@ public:
     std::size_t size() const { return length_; }
 
 private:
-    friend std::optional<std::shared_ptr<const SharedBytes>> mapSharedBytes(int memfd, const DecodedPicture& picture);
+    friend std::optional<std::shared_ptr<const SharedBytes>> mapSharedBytes(int memfd, const DecodedPicture& picture,
+                                                                            bool whole);
     SharedBytes(void* address, std::size_t length) : address_(address), length_(length) {}
     void* address_;
     std::size_t length_;
 };
 
 // The memfd of a decoded picture mapped: null bytes for a picture that needs
-// none; nothing when the memfd is not sealed, is smaller than the layout
-// says (or much larger), or cannot be mapped.
-std::optional<std::shared_ptr<const SharedBytes>> mapSharedBytes(int memfd, const DecodedPicture& picture);
+// none; nothing when the memfd is not sealed (whole, or against a change of
+// size only when whole is false: rows still being written), is smaller than
+// the layout says (or much larger), or cannot be mapped.
+std::optional<std::shared_ptr<const SharedBytes>> mapSharedBytes(int memfd, const DecodedPicture& picture,
+                                                                 bool whole = true);

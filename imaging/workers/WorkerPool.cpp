@@ -145,9 +145,9 @@ public:
 };
 
 WorkerTicket::WorkerTicket(WorkerPool& pool, std::unique_ptr<DecodedWorker> worker, std::string extension,
-                           std::string kindName, DecodeMode mode)
+                           std::string kindName, DecodeMode mode, bool rowsAsked)
     : pool_(pool), worker_(std::move(worker)), extension_(std::move(extension)), kindName_(std::move(kindName)),
-      mode_(mode),
+      mode_(mode), rowsAsked_(rowsAsked),
       budget_(budgetForPicture(0, extension_))
 {
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
@@ -312,7 +312,14 @@ void WorkerTicket::handleMessage(const DecodeMessage& message, int fd)
         // and so is a JPEG picture that comes with a raster.
         if (picture->kind == DecodedKind::Jpeg && (picture->hasRaster || mode_ == DecodeMode::Opened))
             throwNonsense();
+        // The rows already read are the picture's: the outcome is laid out as they were.
+        if (rows_ && (picture->kind != DecodedKind::Bitmap || picture->width != rows_->picture.width
+                      || picture->height != rows_->picture.height || picture->imageFormat != rows_->picture.imageFormat
+                      || picture->bytesPerLine != rows_->picture.bytesPerLine))
+            throwNonsense();
         outcome_ = mapped(*picture, fd);
+        if (rows_)
+            rows_->decoded = rows_->picture.height;
         finished_ = true;
         pool_.giveBack(std::move(worker_));
         return;
@@ -322,6 +329,23 @@ void WorkerTicket::handleMessage(const DecodeMessage& message, int fd)
         if (!picture || !worker_->ready || fd < 0 || mode_ != DecodeMode::Opened)
             throwNonsense();
         preview_ = mapped(*picture, fd);
+        return;
+    }
+    case MessageType::Rows: {
+        const std::optional<DecodedPicture> picture = parseRows(message);
+        if (!picture || !worker_->ready || fd < 0 || mode_ != DecodeMode::Opened || !rowsAsked_ || rows_)
+            throwNonsense();
+        std::optional<std::shared_ptr<const SharedBytes>> memory = mapSharedBytes(fd, *picture, false);
+        if (!memory)
+            throwNonsense();
+        rows_ = RowsInProgress{*picture, std::move(*memory), 0};
+        return;
+    }
+    case MessageType::RowsDecoded: {
+        const std::optional<std::int64_t> decoded = parseRowsDecoded(message);
+        if (!decoded || !rows_ || fd >= 0 || *decoded < rows_->decoded || *decoded > rows_->picture.height)
+            throwNonsense();
+        rows_->decoded = *decoded;
         return;
     }
     case MessageType::Request:
@@ -478,7 +502,7 @@ std::unique_ptr<DecodedWorker> WorkerPool::spawn(bool jpegOnly) const
 
 std::unique_ptr<WorkerTicket> WorkerPool::start(int fileDescriptor, const std::string& extension,
                                                 const std::string& kindName, DecodeMode mode, int previewWidth,
-                                                int previewHeight)
+                                                int previewHeight, bool rowsAsDecoded)
 {
     std::unique_ptr<DecodedWorker> worker = takeWorker(extension);
     if (worker) {
@@ -488,18 +512,21 @@ std::unique_ptr<WorkerTicket> WorkerPool::start(int fileDescriptor, const std::s
         request.rasterByteLimit = rasterByteLimit();
         request.previewWidth = std::max(previewWidth, 0);
         request.previewHeight = std::max(previewHeight, 0);
+        request.rowsAsDecoded = rowsAsDecoded;
         if (!sendDecodeMessage(worker->socket, encodeRequest(request), fileDescriptor))
             worker.reset();
     }
-    return std::unique_ptr<WorkerTicket>(new WorkerTicket(*this, std::move(worker), extension, kindName, mode));
+    return std::unique_ptr<WorkerTicket>(
+        new WorkerTicket(*this, std::move(worker), extension, kindName, mode, rowsAsDecoded));
 }
 
 std::unique_ptr<WorkerTicket> WorkerPool::adopt(int socket, const std::string& extension, const std::string& kindName,
-                                                DecodeMode mode)
+                                                DecodeMode mode, bool rowsAsDecoded)
 {
     auto worker = std::make_unique<DecodedWorker>();
     worker->socket = socket;
-    return std::unique_ptr<WorkerTicket>(new WorkerTicket(*this, std::move(worker), extension, kindName, mode));
+    return std::unique_ptr<WorkerTicket>(
+        new WorkerTicket(*this, std::move(worker), extension, kindName, mode, rowsAsDecoded));
 }
 
 std::string decoderProgramPath()

@@ -48,6 +48,13 @@ struct DecodedOutcome {
     std::shared_ptr<const SharedBytes> memory;
 };
 
+// The rows of an RGB888 picture while the worker decodes them.
+struct RowsInProgress {
+    DecodedPicture picture;
+    std::shared_ptr<const SharedBytes> memory;
+    std::int64_t decoded = 0;  // the rows decoded so far
+};
+
 class WorkerTicket {
 public:
     ~WorkerTicket();  // cancels an unfinished decode
@@ -58,6 +65,8 @@ public:
     // Handles what is waiting; true once the outcome is known.
     bool advance();
     bool finished() const { return finished_; }
+    // Finished with an error (takeOutcome() raises it).
+    bool failed() const { return finished_ && error_ != nullptr; }
     // Kills the worker now; takeOutcome() then raises EAbort.
     void cancel();
     // The decoded picture, or the error: EInvalidGraphic (EJPEG for JPEG
@@ -69,6 +78,10 @@ public:
     // The reduced picture (a Bitmap's raster) the worker sent ahead of the
     // full one, once; nothing when none came since the last call.
     std::optional<DecodedOutcome> takePreview();
+    // The rows of the picture being decoded, when the request asked for them
+    // and the picture sends them (see DecodeRequest::rowsAsDecoded); null
+    // until they come, and for a picture whose rows change once decoded.
+    const RowsInProgress* rowsInProgress() const { return rows_ ? &*rows_ : nullptr; }
     // The worker's process (for tests); 0 once it is no longer this ticket's.
     pid_t workerProcess() const;
     const std::string& kindName() const { return kindName_; }
@@ -78,7 +91,7 @@ public:
 private:
     friend class WorkerPool;
     WorkerTicket(WorkerPool& pool, std::unique_ptr<DecodedWorker> worker, std::string extension, std::string kindName,
-                 DecodeMode mode);
+                 DecodeMode mode, bool rowsAsked);
     void handleMessage(const DecodeMessage& message, int fd);
     DecodedOutcome mapped(const DecodedPicture& picture, int fd) const;
     void startClock();
@@ -90,6 +103,7 @@ private:
     std::string extension_;
     std::string kindName_;
     DecodeMode mode_;
+    bool rowsAsked_;
     int epoll_ = -1;
     int timer_ = -1;
     bool finished_ = false;
@@ -100,6 +114,7 @@ private:
     std::optional<DecodedOutcome> outcome_;
     std::exception_ptr error_;
     std::optional<DecodedOutcome> preview_;
+    std::optional<RowsInProgress> rows_;
 };
 
 class WorkerPool {
@@ -119,7 +134,8 @@ public:
     // preview box (in pixels) asks a JPEG file read in Opened mode to be sent
     // first at the smallest DCT scale that covers it (takePreview).
     std::unique_ptr<WorkerTicket> start(int fileDescriptor, const std::string& extension, const std::string& kindName,
-                                        DecodeMode mode, int previewWidth = 0, int previewHeight = 0);
+                                        DecodeMode mode, int previewWidth = 0, int previewHeight = 0,
+                                        bool rowsAsDecoded = false);
 
     // Told once when a worker could not enter new namespaces (it still runs,
     // confined by its filter and limits alone).
@@ -128,7 +144,7 @@ public:
     // A ticket over a worker already connected to socket, with no process
     // of its own: for the fuzzing of what the program accepts from a worker.
     std::unique_ptr<WorkerTicket> adopt(int socket, const std::string& extension, const std::string& kindName,
-                                        DecodeMode mode);
+                                        DecodeMode mode, bool rowsAsDecoded = false);
 
     // The processes of the idle workers (for tests).
     std::vector<pid_t> idleProcesses();

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -51,15 +52,25 @@ std::vector<std::uint8_t> rgbOfIndexed(const DecodedOutcome& outcome, std::ptrdi
     return rgb;
 }
 
-void convertFile(WorkerPool& pool, const std::string& path, const std::string& target, int quality)
+// Waits for the ticket until the rows are there or the decoding ended.
+bool waitForRows(void* context, int rows)
 {
-    const RegularFile file = RegularFile::open(path);
-    const DecodedOutcome outcome = pool.start(file.descriptor(), lowerCase(pictureExtensionOf(path)), kJpegKindName,
-                                              DecodeMode::Opened)
-                                       ->takeOutcome();
+    auto& ticket = *static_cast<WorkerTicket*>(context);
+    for (;;) {
+        if (ticket.advance())
+            return !ticket.failed();
+        if (ticket.rowsInProgress()->decoded >= rows)
+            return true;
+        pollfd waiting{ticket.descriptor(), POLLIN, 0};
+        ::poll(&waiting, 1, -1);
+    }
+}
+
+// The coded picture of a decoded one: its RGB rows, or its colours.
+std::vector<std::uint8_t> codedOf(const DecodedOutcome& outcome, const JpegEncodeOptions& options)
+{
     const DecodedPicture& picture = outcome.picture;
     std::vector<std::uint8_t> coded;
-    const JpegEncodeOptions options{quality, false, false};
     if (picture.imageFormat == kFormatIndexed8) {
         std::ptrdiff_t stride = 0;
         const std::vector<std::uint8_t> rgb = rgbOfIndexed(outcome, stride);
@@ -69,6 +80,34 @@ void convertFile(WorkerPool& pool, const std::string& path, const std::string& t
                        options, coded);
     } else {
         throw EJPEG("Image " + std::string(kJpegKindName) + " incorrecte.");
+    }
+    return coded;
+}
+
+// A photo's rows are encoded while the worker decodes the next ones, where
+// the worker hands them over as it goes; else once it has decoded them all.
+void convertFile(WorkerPool& pool, const std::string& path, const std::string& target, int quality)
+{
+    const RegularFile file = RegularFile::open(path);
+    const std::unique_ptr<WorkerTicket> ticket = pool.start(
+        file.descriptor(), lowerCase(pictureExtensionOf(path)), kJpegKindName, DecodeMode::Opened, 0, 0, true);
+    const JpegEncodeOptions options{quality, false, false};
+    while (!ticket->advance() && !ticket->rowsInProgress()) {
+        pollfd waiting{ticket->descriptor(), POLLIN, 0};
+        ::poll(&waiting, 1, -1);
+    }
+    std::vector<std::uint8_t> coded;
+    if (const RowsInProgress* rows = ticket->finished() ? nullptr : ticket->rowsInProgress()) {
+        try {
+            encodeJpegRows(rows->memory->data(), std::ptrdiff_t(rows->picture.bytesPerLine), rows->picture.width,
+                           rows->picture.height, options, coded, RowSupply{waitForRows, ticket.get()});
+        } catch (...) {
+            ticket->takeOutcome();  // the decoding's own error, when it failed
+            throw;
+        }
+        ticket->takeOutcome();
+    } else {
+        coded = codedOf(ticket->takeOutcome(), options);
     }
     writeFileAtomically(target, coded.data(), coded.size());
 }

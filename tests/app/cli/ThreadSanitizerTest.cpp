@@ -1,5 +1,6 @@
-// A parallel batch of every kind of reader (colour conversion included) run
-// by the ThreadSanitizer build of corvelune-cli (scripts/tsan.sh): no race
+// A parallel batch of every kind of reader (colour conversion included), and
+// one of JPEG files only (which the front converts itself), run by the
+// ThreadSanitizer build of corvelune-cli (scripts/tsan.sh): no race
 // reported, and the bytes of a batch run on one thread by the ordinary build.
 #include "CliTestSupport.h"
 
@@ -21,6 +22,7 @@ class ThreadSanitizerTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void parallelBatchWithoutRaces_data();
     void parallelBatchWithoutRaces();
 
 private:
@@ -72,24 +74,37 @@ void ThreadSanitizerTest::initTestCase()
     }
 }
 
+void ThreadSanitizerTest::parallelBatchWithoutRaces_data()
+{
+    QTest::addColumn<bool>("jpegOnly");
+    QTest::newRow("every kind") << false;
+    QTest::newRow("JPEG files only") << true;
+}
+
 void ThreadSanitizerTest::parallelBatchWithoutRaces()
 {
-    QVERIFY(QDir(folder_.path()).mkpath("one"));
-    QVERIFY(QDir(folder_.path()).mkpath("parallel"));
-    const CliRun serial = runCli(QStringList{"jpeg", "-j", "1", "-o", "one"} + files_, folder_.path());
+    QFETCH(bool, jpegOnly);
+    const QString one = jpegOnly ? "one-jpeg" : "one", parallel = jpegOnly ? "parallel-jpeg" : "parallel";
+    QStringList files;
+    for (const QString& file : files_)
+        if (!jpegOnly || file.endsWith(".jpg"))
+            files << file;
+    QVERIFY(QDir(folder_.path()).mkpath(one));
+    QVERIFY(QDir(folder_.path()).mkpath(parallel));
+    const CliRun serial = runCli(QStringList{"jpeg", "-j", "1", "-o", one} + files, folder_.path());
     QVERIFY2(serial.exitCode == 0, serial.err);
 
-    const CliRun watched = runCli(QStringList{"jpeg", "-j", "8", "-o", "parallel"} + files_, folder_.path(),
+    const CliRun watched = runCli(QStringList{"jpeg", "-j", "8", "-o", parallel} + files, folder_.path(),
                                   {"TSAN_OPTIONS=suppressions=" CORVELUNE_TSAN_SUPPRESSIONS " exitcode=66 halt_on_error=0"},
                                   CORVELUNE_TSAN_CLI);
     QVERIFY2(!watched.err.contains("ThreadSanitizer"), watched.err.left(6000));
     QVERIFY2(watched.exitCode == 0, watched.err.left(2000));
 
-    const QStringList written = entriesOf(folder_.filePath("one"));
-    QCOMPARE(written.size(), files_.size());
-    QCOMPARE(entriesOf(folder_.filePath("parallel")), written);
+    const QStringList written = entriesOf(folder_.filePath(one));
+    QCOMPARE(written.size(), files.size());
+    QCOMPARE(entriesOf(folder_.filePath(parallel)), written);
     for (const QString& name : written)
-        QVERIFY2(readFile(folder_.filePath("parallel/" + name)) == readFile(folder_.filePath("one/" + name)),
+        QVERIFY2(readFile(folder_.filePath(parallel + "/" + name)) == readFile(folder_.filePath(one + "/" + name)),
                  qPrintable(name));
 }
 
