@@ -23,13 +23,13 @@ std::vector<JpegFileKind> jpegFileKinds()
     const QByteArray colour = oracle::run("cjpeg", {"-quality", "92"}, ppm);
     const QByteArray grey = oracle::run("cjpeg", {"-quality", "92", "-grayscale"}, ppm);
     return {
-        {"colour", colour, 0, true},
-        {"progressive", oracle::run("cjpeg", {"-quality", "92", "-progressive"}, ppm), 0, true},
-        {"grey", grey, 0, true},
-        {"cmyk", oracle::run("convert", {"ppm:-", "-colorspace", "CMYK", "-quality", "95", "jpg:-"}, ppm), 0, false},
-        {"display p3", withSegment(colour, iccSegment(fixtures::displayP3Profile())), 0, false},
-        {"grey profile", withSegment(grey, iccSegment(fixtures::greyProfile(1.8))), 0, false},
-        {"orientation 6", withSegment(colour, fixtures::exifSegment(6, true)), 90, true},
-        {"orientation 3", withSegment(colour, fixtures::exifSegment(3, false)), 180, true},
+        {"colour", colour, 0, true, {}},
+        {"progressive", oracle::run("cjpeg", {"-quality", "92", "-progressive"}, ppm), 0, true, {}},
+        {"grey", grey, 0, true, {"-colors", "236"}},
+        {"cmyk", oracle::run("convert", {"ppm:-", "-colorspace", "CMYK", "-quality", "95", "jpg:-"}, ppm), 0, false, {}},
+        {"display p3", withSegment(colour, iccSegment(fixtures::displayP3Profile())), 0, false, {}},
+        {"grey profile", withSegment(grey, iccSegment(fixtures::greyProfile(1.8))), 0, false, {}},
+        {"orientation 6", withSegment(colour, fixtures::exifSegment(6, true)), 90, true, {}},
+        {"orientation 3", withSegment(colour, fixtures::exifSegment(3, false)), 180, true, {}},
     };
 }

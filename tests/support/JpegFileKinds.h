@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -19,6 +20,9 @@ struct JpegFileKind {
     // Whether djpeg's pixels, turned, are the picture as opened: no colour
     // profile to apply and no CMYK to convert.
     bool djpegPixels = true;
+    // djpeg's options for them: grey is opened as 8-bit indexed, libjpeg's
+    // quantiser choosing 236 grey levels.
+    QStringList djpegOptions;
 };
 
 // One photo-like picture of an odd width (its rows padded) as each kind:

@@ -105,13 +105,14 @@ void JpegCommandTest::quickPathWritesWhatTheFullProgramWrites_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("turn");
     QTest::addColumn<bool>("djpegPixels");
+    QTest::addColumn<QStringList>("djpegOptions");
     const std::vector<JpegFileKind> kinds = jpegFileKinds();
     for (const JpegFileKind& kind : kinds)
         QTest::newRow(qPrintable(kind.name)) << QString(kind.name).replace(' ', '-') + ".jpg" << kind.bytes
-                                             << kind.turn << kind.djpegPixels;
+                                             << kind.turn << kind.djpegPixels << kind.djpegOptions;
     const JpegFileKind& colour = kinds.front();
-    QTest::newRow("upper-case .JPG") << "PHOTO.JPG" << colour.bytes << 0 << true;
-    QTest::newRow(".jpeg") << "photo.jpeg" << colour.bytes << 0 << true;
+    QTest::newRow("upper-case .JPG") << "PHOTO.JPG" << colour.bytes << 0 << true << QStringList{};
+    QTest::newRow(".jpeg") << "photo.jpeg" << colour.bytes << 0 << true << QStringList{};
 }
 
 void JpegCommandTest::quickPathWritesWhatTheFullProgramWrites()
@@ -120,6 +121,7 @@ void JpegCommandTest::quickPathWritesWhatTheFullProgramWrites()
     QFETCH(QByteArray, bytes);
     QFETCH(int, turn);
     QFETCH(bool, djpegPixels);
+    QFETCH(QStringList, djpegOptions);
     writeFile(path(source), bytes);
     QVERIFY(QDir(folder_->path()).mkpath("full"));
 
@@ -141,7 +143,7 @@ void JpegCommandTest::quickPathWritesWhatTheFullProgramWrites()
                              .arg(written.size()).arg(expected.size()).arg(at)));
     }
     if (djpegPixels) {
-        QImage pixels = oracle::djpeg(bytes);
+        QImage pixels = oracle::djpeg(bytes, djpegOptions);
         if (turn != 0)
             pixels = oracle::fromPnm(
                 oracle::run("convert", {"ppm:-", "-rotate", QString::number(turn), "ppm:-"}, oracle::toPnm(pixels)));
@@ -157,8 +159,9 @@ void JpegCommandTest::quickPathFailsAsTheFullProgramFails_data()
     QTest::addColumn<QString>("message");
     const QByteArray png = oracle::run("convert", {"ppm:-", "png:-"}, oracle::toPnm(testPicture(30, 20, 4)));
     QTest::newRow("empty") << "empty.jpg" << QByteArray("") << "Image JPEG incorrecte.";
-    QTest::newRow("first 200 bytes") << "cut.jpg" << jpegFileKinds().front().bytes.left(200) << "Image JPEG incorrecte.";
-    QTest::newRow("PNG bytes") << "png.jpg" << png << "Image JPEG incorrecte.";
+    // libjpeg's message codes: the input ends among the tables; no start of image.
+    QTest::newRow("first 200 bytes") << "cut.jpg" << jpegFileKinds().front().bytes.left(200) << "Erreur JPEG #59.";
+    QTest::newRow("PNG bytes") << "png.jpg" << png << "Erreur JPEG #53.";
     QTest::newRow("missing") << "missing.jpg" << QByteArray() << "Impossible d'ouvrir le fichier missing.jpg.";
 }
 
