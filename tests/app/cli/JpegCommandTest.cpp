@@ -1,8 +1,10 @@
 // corvelune-cli jpeg: the bytes Enregistrer writes (cjpeg of the opened
-// pixels), the target names it proposes, existing targets, and a batch that
-// goes on past its bad files.
+// pixels), the same bytes and words from the quick path of JPEG files as from
+// the program of every command, the target names it proposes, existing
+// targets, and a batch that goes on past its bad files.
 #include "CliTestSupport.h"
 
+#include "tests/support/JpegFileKinds.h"
 #include "tests/support/JpegOracles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
@@ -18,6 +20,10 @@ private slots:
     void init();
     void sameBytesAsCjpegOfTheOpenedPixels_data();
     void sameBytesAsCjpegOfTheOpenedPixels();
+    void quickPathWritesWhatTheFullProgramWrites_data();
+    void quickPathWritesWhatTheFullProgramWrites();
+    void quickPathFailsAsTheFullProgramFails_data();
+    void quickPathFailsAsTheFullProgramFails();
     void targetNamedAsEnregistrerProposes_data();
     void targetNamedAsEnregistrerProposes();
     void existingTargetNeedsForce_data();
@@ -87,6 +93,96 @@ void JpegCommandTest::sameBytesAsCjpegOfTheOpenedPixels()
     const QByteArray written = readFile(path("out/" + QFileInfo(source).completeBaseName() + ".jpg"));
     QVERIFY(!written.isEmpty());
     QVERIFY2(written == expected, "not the bytes of cjpeg -dct float -baseline");
+}
+
+// JPEG files alone are converted by corvelune-cli itself, through the worker
+// for JPEG files only; corvelune-cli-full reads them through the pool of the
+// windows. Both write the same bytes, and where djpeg's pixels are the
+// opened ones, those of cjpeg.
+void JpegCommandTest::quickPathWritesWhatTheFullProgramWrites_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<bool>("djpegPixels");
+    QTest::addColumn<QStringList>("djpegOptions");
+    const std::vector<JpegFileKind> kinds = jpegFileKinds();
+    for (const JpegFileKind& kind : kinds)
+        QTest::newRow(qPrintable(kind.name)) << QString(kind.name).replace(' ', '-') + ".jpg" << kind.bytes
+                                             << kind.turn << kind.djpegPixels << kind.djpegOptions;
+    const JpegFileKind& colour = kinds.front();
+    QTest::newRow("upper-case .JPG") << "PHOTO.JPG" << colour.bytes << 0 << true << QStringList{};
+    QTest::newRow(".jpeg") << "photo.jpeg" << colour.bytes << 0 << true << QStringList{};
+}
+
+void JpegCommandTest::quickPathWritesWhatTheFullProgramWrites()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, turn);
+    QFETCH(bool, djpegPixels);
+    QFETCH(QStringList, djpegOptions);
+    writeFile(path(source), bytes);
+    QVERIFY(QDir(folder_->path()).mkpath("full"));
+
+    const CliRun quick = runCli({"jpeg", "-o", "out", source}, folder_->path());
+    const CliRun full = runCli({"jpeg", "-o", "full", source}, folder_->path(), {}, CORVELUNE_CLI_FULL);
+    QVERIFY2(quick.exitCode == 0, quick.err);
+    QVERIFY2(full.exitCode == 0, full.err);
+    const QString target = QFileInfo(source).completeBaseName() + ".jpg";
+    QCOMPARE(entriesOf(path("out")), QStringList{target});
+    QCOMPARE(entriesOf(path("full")), QStringList{target});
+    const QByteArray written = readFile(path("out/" + target));
+    const QByteArray expected = readFile(path("full/" + target));
+    QVERIFY(!written.isEmpty());
+    if (written != expected) {
+        qsizetype at = 0;
+        while (at < written.size() && at < expected.size() && written[at] == expected[at])
+            ++at;
+        QFAIL(qPrintable(QString("the quick path's %1 bytes differ from corvelune-cli-full's %2 at byte %3")
+                             .arg(written.size()).arg(expected.size()).arg(at)));
+    }
+    if (djpegPixels) {
+        QImage pixels = oracle::djpeg(bytes, djpegOptions);
+        if (turn != 0)
+            pixels = oracle::fromPnm(
+                oracle::run("convert", {"ppm:-", "-rotate", QString::number(turn), "ppm:-"}, oracle::toPnm(pixels)));
+        QVERIFY2(written == oracle::cjpeg(pixels, 80), "not the bytes of cjpeg -dct float -baseline of djpeg's pixels");
+    }
+}
+
+// A bad file fails alone, told in the words of corvelune-cli-full.
+void JpegCommandTest::quickPathFailsAsTheFullProgramFails_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("bytes");  // null: no such file
+    QTest::addColumn<QString>("message");
+    const QByteArray png = oracle::run("convert", {"ppm:-", "png:-"}, oracle::toPnm(testPicture(30, 20, 4)));
+    QTest::newRow("empty") << "empty.jpg" << QByteArray("") << "Image JPEG incorrecte.";
+    // libjpeg's message codes: the input ends among the tables; no start of image.
+    QTest::newRow("first 200 bytes") << "cut.jpg" << jpegFileKinds().front().bytes.left(200) << "Erreur JPEG #59.";
+    QTest::newRow("PNG bytes") << "png.jpg" << png << "Erreur JPEG #53.";
+    QTest::newRow("missing") << "missing.jpg" << QByteArray() << "Impossible d'ouvrir le fichier missing.jpg.";
+}
+
+void JpegCommandTest::quickPathFailsAsTheFullProgramFails()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QByteArray good = pictureFile("good.jpg", testPicture(40, 30, 2));
+    if (!bytes.isNull())
+        writeFile(path(source), bytes);
+    for (const QString program : {QStringLiteral(CORVELUNE_CLI), QStringLiteral(CORVELUNE_CLI_FULL)}) {
+        const QString out = QFileInfo(program).fileName();
+        QVERIFY(QDir(folder_->path()).mkpath(out));
+        const CliRun run = runCli({"jpeg", "-o", out, source, "good.jpg"}, folder_->path(), {}, program);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains((source + " : " + message + "\n").toUtf8()), qPrintable(out + ": " + run.err));
+        QVERIFY2(run.err.contains(" : 1 réussi, 1 en échec\n"), qPrintable(out + ": " + run.err));
+        QCOMPARE(entriesOf(path(out)), QStringList{"good.jpg"});
+        QCOMPARE(readFile(path(out + "/good.jpg")), good);
+    }
 }
 
 void JpegCommandTest::targetNamedAsEnregistrerProposes_data()

@@ -6,6 +6,7 @@
 #include "fixtures/ColourProfiles.h"
 #include "fixtures/ExifSegments.h"
 #include "fixtures/SampleMetafiles.h"
+#include "tests/support/JpegFileKinds.h"
 #include "tests/support/OutsideTool.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PrintedPages.h"
@@ -96,19 +97,6 @@ QImage solid(QSize size, QColor colour)
     QImage image(size, QImage::Format_RGB888);
     image.fill(colour);
     return image;
-}
-
-// A segment spliced in right after a JPEG file's start marker.
-QByteArray withSegment(const QByteArray& jpeg, const QByteArray& segment)
-{
-    return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
-QByteArray iccSegment(const QByteArray& profile)
-{
-    const QByteArray body = QByteArray("ICC_PROFILE\0", 12) + char(1) + char(1) + profile;
-    const int length = int(body.size()) + 2;
-    return QByteArray("\xFF\xE2", 2) + char((length >> 8) & 0xFF) + char(length & 0xFF) + body;
 }
 
 // One file of a sheet: its name, the colour it shows, its size as shown, and

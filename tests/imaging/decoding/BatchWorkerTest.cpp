@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -28,15 +29,32 @@ std::vector<pid_t> childrenOf(pid_t pid)
     return children;
 }
 
+// A 24-megapixel picture for the batch program, the worker program that must
+// decode it, and the batch program that must start that worker: JPEG files
+// alone are converted by corvelune-cli itself, with the worker for JPEG files
+// only; any other file by corvelune-cli-full, which it becomes.
+struct LargeFile {
+    std::string name;
+    std::string (*worker)();
+    const char* batchProgram;
+};
+
+void PrintTo(const LargeFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class BatchWorker : public testing::TestWithParam<LargeFile> {};
+
 } // namespace
 
-// While the batch program converts a 24-megapixel picture, the worker that
-// decodes it runs without new privileges under a seccomp filter, and it is
-// the worker program the window's pool starts.
-TEST(BatchWorker, theBatchProgramDecodesInTheSandboxedWorker)
+// While the batch program converts it, the worker that decodes it runs
+// without new privileges under a seccomp filter, and it is the worker
+// program the window's pool starts for that file.
+TEST_P(BatchWorker, theBatchProgramDecodesInTheSandboxedWorker)
 {
     TempFolder folder;
-    const std::string source = folder.file("large.pcx");
+    const std::string source = folder.file(GetParam().name);
     const ToolRun made = runTool({"/usr/bin/convert", "-size", "6000x4000", "gradient:red-blue", source});
     ASSERT_EQ(made.exitCode, 0) << made.err;
 
@@ -47,7 +65,7 @@ TEST(BatchWorker, theBatchProgramDecodesInTheSandboxedWorker)
     pid_t cli = 0;
     ASSERT_EQ(::posix_spawn(&cli, CORVELUNE_CLI, nullptr, nullptr, argv, environ), 0);
 
-    std::string program, noNewPrivs, seccomp;
+    std::string program, noNewPrivs, seccomp, batchProgram;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
     while (::waitpid(cli, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) {
@@ -62,6 +80,7 @@ TEST(BatchWorker, theBatchProgramDecodesInTheSandboxedWorker)
             seccomp = filter;
             noNewPrivs = statusLine(worker, "NoNewPrivs");
             program = exe;
+            batchProgram = std::filesystem::read_symlink("/proc/" + std::to_string(cli) + "/exe", error);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -74,5 +93,13 @@ TEST(BatchWorker, theBatchProgramDecodesInTheSandboxedWorker)
     EXPECT_TRUE(std::filesystem::exists(out + "/large.jpg"));
     EXPECT_EQ(noNewPrivs, "NoNewPrivs:\t1");
     EXPECT_EQ(seccomp, "Seccomp:\t2");
-    EXPECT_EQ(program, std::filesystem::canonical(decoderProgramPath()).string());
+    EXPECT_EQ(program, std::filesystem::canonical(GetParam().worker()).string());
+    EXPECT_EQ(batchProgram, std::filesystem::canonical(GetParam().batchProgram).string());
 }
+
+INSTANTIATE_TEST_SUITE_P(LargeFiles, BatchWorker,
+                         testing::Values(LargeFile{"large.pcx", decoderProgramPath, CORVELUNE_CLI_FULL},
+                                         LargeFile{"large.jpg", jpegDecoderProgramPath, CORVELUNE_CLI}),
+                         [](const testing::TestParamInfo<LargeFile>& info) {
+                             return info.param.name.substr(info.param.name.find('.') + 1);
+                         });
