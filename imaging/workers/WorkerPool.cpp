@@ -71,8 +71,8 @@ std::map<std::string, ThreadTimes> threadTimes(pid_t pid)
 // long as the busiest) waited for a processor. A thread woken often waits a
 // little at each wake even on an idle machine; on a busy one, every thread
 // that works waits.
-std::chrono::milliseconds heldBack(const std::map<std::string, ThreadTimes>& before,
-                                   const std::map<std::string, ThreadTimes>& now)
+std::chrono::milliseconds heldBackSince(const std::map<std::string, ThreadTimes>& before,
+                                        const std::map<std::string, ThreadTimes>& now)
 {
     std::map<std::string, ThreadTimes> since;
     std::int64_t busiest = 0;
@@ -259,8 +259,8 @@ void WorkerTicket::checkClock()
     if (!clockStarted_)
         return;
     const auto wall = std::chrono::steady_clock::now() - startedAt_;
-    const bool late = wall - heldBack(timesAtStart_, threadTimes(worker_->pid)) > budget_.time
-                      || wall > budget_.time * kMostHeldBackFactor;
+    heldBack_ = heldBackSince(timesAtStart_, threadTimes(worker_->pid));
+    const bool late = wall - heldBack_ > budget_.time || wall > budget_.time * kMostHeldBackFactor;
     if (late || anonymousMemory(worker_->pid) > budget_.memoryBytes)
         throw EOutOfMemory(tooCostlyMessage(kindName_));
 }

@@ -85,6 +85,9 @@ public:
     // The worker's process (for tests); 0 once it is no longer this ticket's.
     pid_t workerProcess() const;
     const std::string& kindName() const { return kindName_; }
+    // How long other work on the machine held the worker back, as its clock
+    // last saw it: the time its deadline grants beyond its budget.
+    std::chrono::milliseconds heldBack() const { return heldBack_; }
     // The error of a worker that crashed or answered nonsense.
     [[noreturn]] void throwNonsense() const;
 
@@ -110,6 +113,7 @@ private:
     bool clockStarted_ = false;
     std::chrono::steady_clock::time_point startedAt_;
     std::map<std::string, ThreadTimes> timesAtStart_;  // of the worker's threads
+    std::chrono::milliseconds heldBack_{0};
     DecodeBudget budget_;
     std::optional<DecodedOutcome> outcome_;
     std::exception_ptr error_;

@@ -49,9 +49,24 @@ TEST(DecodingBombs, eachEndsWithinItsBudget)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const auto begun = std::chrono::steady_clock::now();
+        const std::string extension = pictureExtensionOf(c.file);
         std::string outcome;
+        std::chrono::milliseconds heldBack{0};
         try {
-            const std::unique_ptr<Graphic> graphic = decodePictureFile(folder.file(c.file), DecodeMode::Opened);
+            std::unique_ptr<Graphic> graphic;
+            if (readInProcess(extension)) {
+                graphic = decodePictureFile(folder.file(c.file), DecodeMode::Opened);
+            } else {
+                const std::unique_ptr<DecodeTicket> ticket =
+                    DecoderPool::shared().start(RegularFile::open(folder.file(c.file)), extension, DecodeMode::Opened);
+                try {
+                    graphic = ticket->take();
+                } catch (...) {
+                    heldBack = ticket->workerTicket().heldBack();
+                    throw;
+                }
+                heldBack = ticket->workerTicket().heldBack();
+            }
             ASSERT_TRUE(graphic);
             EXPECT_FALSE(graphic->empty());
         } catch (const Exception& error) {
@@ -60,9 +75,10 @@ TEST(DecodingBombs, eachEndsWithinItsBudget)
         const auto took = std::chrono::steady_clock::now() - begun;
         std::cout << c.file << ": " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
                   << " ms, " << (outcome.empty() ? "opened" : outcome) << "\n";
-        // The budget, and the tick of the clock that ends a worker past it,
-        // the kill and the wait for it on a machine shared with other work.
-        EXPECT_LT(took, budgetForPicture(c.pixels, pictureExtensionOf(c.file)).time + std::chrono::milliseconds(300));
+        // The budget, the time other work on the machine held the worker back
+        // (which its deadline grants), and the tick of the clock that ends a
+        // worker past it, the kill and the wait for it.
+        EXPECT_LT(took, budgetForPicture(c.pixels, extension).time + heldBack + std::chrono::milliseconds(300));
         const std::string costly = "Image trop coûteuse à ouvrir (" + pictureKindName(pictureExtensionOf(c.file)) + ").";
         if (!c.message)
             EXPECT_TRUE(outcome.empty() || outcome == costly) << outcome;
