@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libjpeg62-turbo-dev libmagick++-6.q16-dev
-  libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev libtiff-dev
+  libcups2-dev libheif-dev libwebp-dev libjxl-dev liblcms2-dev zlib1g-dev libtiff-dev libseccomp-dev
   fonts-liberation2 librsvg2-bin
   qt6-wayland
 )
