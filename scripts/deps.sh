@@ -24,7 +24,7 @@ TEST_PACKAGES=(
   graphicsmagick netpbm fonts-urw-base35 valgrind locales
   dbus-x11 at-spi2-core python3-pyatspi openbox
   desktop-file-utils appstream python3-pil libtiff-tools gifsicle xdg-utils man-db
-  libheif-examples webp libjxl-tools liblcms2-utils libgs-common
+  libheif-examples libavif-bin webp libjxl-tools liblcms2-utils libgs-common
   clang img2pdf
   weston wl-clipboard
 )

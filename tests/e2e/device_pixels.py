@@ -11,10 +11,20 @@ picture = Image.open(sys.argv[2]).convert("RGB")
 # Where most pixels differ from their right-hand neighbour: the noise.
 edges = ImageChops.difference(shot, ImageChops.offset(shot, 1, 0)).convert("L").point(lambda v: 255 if v > 8 else 0)
 dense = edges.filter(ImageFilter.BoxBlur(8)).point(lambda v: 255 if v > 190 else 0)
-box = dense.getbbox()
-if box is None:
+# Only rows and columns dense over most of the picture's size count, so that
+# a pointer or a textured desktop elsewhere on the screen is not taken for it.
+rows = list(dense.resize((1, dense.height), Image.BOX).getdata())
+dense_rows = [y for y, mean in enumerate(rows) if mean * dense.width / 255 > picture.width * 0.8]
+if not dense_rows:
     print("FAIL: no noise in the screenshot")
     sys.exit(1)
+band = dense.crop((0, dense_rows[0], dense.width, dense_rows[-1] + 1))
+columns = list(band.resize((band.width, 1), Image.BOX).getdata())
+dense_columns = [x for x, mean in enumerate(columns) if mean * band.height / 255 > picture.height * 0.8]
+if not dense_columns:
+    print("FAIL: no noise in the screenshot")
+    sys.exit(1)
+box = (dense_columns[0], dense_rows[0])
 
 
 def mean_difference(left, top):
