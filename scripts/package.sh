@@ -48,5 +48,6 @@ echo "== lintian"
 # lintian advises against running as root; as nobody it reads dist/ as anyone may.
 lint=(lintian --fail-on error,warning --info "$out/corvelune_${version}_${arch}.changes")
 if [[ $(id -u) -eq 0 ]] && command -v runuser >/dev/null; then lint=(runuser -u nobody -- "${lint[@]}"); fi
-"${lint[@]}"
+# From a folder that anyone may enter, wherever the script was started.
+(cd / && "${lint[@]}")
 echo "lintian: no error, no warning (overrides: debian/corvelune.lintian-overrides)"
