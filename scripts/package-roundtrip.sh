@@ -5,7 +5,7 @@
 # given what a desktop keeps its menus with (desktop-file-utils,
 # shared-mime-info, gtk-update-icon-cache, man-db, xdg-utils) and what this
 # check drives the program with (Xvfb, gio, xdotool). There the package is
-# installed with apt, corvelune-cli --help run, its manual pages, "Open with"
+# installed with apt, corvelune-cli --help and jpeg run, its manual pages, "Open with"
 # and icon cache looked up, the program launched from its desktop entry by
 # gio under Xvfb (screenshot in dist/), and the package removed, purged, and
 # looked for: nothing of it may be left. Root only; takes some minutes.
@@ -81,6 +81,20 @@ echo "$(wc -l <"$chroot/tmp/files") paths; programs: $(grep -c '^/usr/bin/' "$ch
 step "corvelune-cli --help"
 help=$(in_chroot corvelune-cli --help)
 head -8 <<<"$help"
+step "corvelune-cli jpeg of a JPEG file, then of a PNG file"
+# JPEG files alone go through the front and the worker for JPEG files, other
+# files through corvelune-cli-full and the worker of every kind: all installed.
+mkdir -p "$chroot/tmp/pictures/out"
+convert -size 640x480 plasma:fractal -quality 90 "$chroot/tmp/pictures/photo.jpg"
+convert -size 320x240 gradient:red-blue "$chroot/tmp/pictures/drawing.png"
+in_chroot corvelune-cli jpeg -o /tmp/pictures/out /tmp/pictures/photo.jpg
+in_chroot corvelune-cli jpeg -o /tmp/pictures/out /tmp/pictures/drawing.png
+for made in photo drawing; do
+  [[ $(head -c 2 "$chroot/tmp/pictures/out/$made.jpg" | od -An -tx1 | tr -d ' ') == ffd8 ]] \
+    || { echo "FAIL: no JPEG file made of $made"; exit 1; }
+done
+echo "made: $(ls "$chroot/tmp/pictures/out" | tr '\n' ' ')"
+rm -rf "$chroot/tmp/pictures"
 step "man -w, xdg-mime, icon cache"
 in_chroot man -w corvelune corvelune-cli
 in_chroot whatis corvelune corvelune-cli
