@@ -1,6 +1,6 @@
 #include "imaging/readers/GifDecodingCost.h"
 
-#include "imaging/ByteCursor.h"
+#include "imaging/readers/GifImageData.h"
 
 #include <array>
 #include <cstdint>
@@ -17,69 +17,25 @@ struct ImageData {
     QByteArray codes;
 };
 
-bool skipSubBlocks(ByteCursor& in, QByteArray* joined = nullptr)
-{
-    for (;;) {
-        auto size = in.u8();
-        if (!size)
-            return false;
-        if (*size == 0)
-            return true;
-        if (in.remaining() < *size)
-            return false;
-        if (joined)
-            joined->append(reinterpret_cast<const char*>(in.here()), *size);
-        in.skip(*size);
-    }
-}
-
 // The pixels that LZW codes stand for, counted from the lengths of the table
 // entries as a decoder builds them; stops as soon as the count passes limit.
 std::int64_t pixelsOf(const ImageData& image, std::int64_t limit)
 {
-    const int minimum = image.minimumCodeSize;
-    const int clear = 1 << minimum;
-    const int end = clear + 1;
     std::array<std::int64_t, 4096> length{};
-    for (int i = 0; i < clear; ++i)
+    for (int i = 0; i < (1 << image.minimumCodeSize); ++i)
         length[std::size_t(i)] = 1;
-
-    const auto* data = reinterpret_cast<const std::uint8_t*>(image.codes.constData());
-    const std::int64_t bits = std::int64_t(image.codes.size()) * 8;
-    std::int64_t at = 0, pixels = 0;
-    int width = minimum + 1, next = clear + 2, previous = -1;
-    while (at + width <= bits && pixels <= limit) {
-        int code = 0;
-        for (int i = 0; i < width; ++i, ++at)
-            code |= ((data[at >> 3] >> (at & 7)) & 1) << i;
-        if (code == clear) {
-            width = minimum + 1;
-            next = clear + 2;
-            previous = -1;
-            continue;
-        }
-        if (code == end)
-            break;
+    std::int64_t pixels = 0;
+    walkLzwCodes(image.codes, image.minimumCodeSize, [&](int code, int previous, int next) {
         if (previous < 0) {
-            if (code >= clear)
-                break;
             pixels += 1;
-            previous = code;
-            continue;
+        } else {
+            const std::int64_t entry = length[std::size_t(previous)] + 1;
+            pixels += code == next ? entry : length[std::size_t(code)];
+            if (next < 4096)
+                length[std::size_t(next)] = entry;
         }
-        if (code > next || (code == next && next >= 4096))
-            break;
-        const std::int64_t entry = length[std::size_t(previous)] + 1;
-        const std::int64_t produced = code == next ? entry : length[std::size_t(code)];
-        if (next < 4096) {
-            length[std::size_t(next)] = entry;
-            ++next;
-            if (next == (1 << width) && width < 12)
-                ++width;
-        }
-        pixels += produced;
-        previous = code;
-    }
+        return pixels <= limit;
+    });
     return pixels;
 }
 
@@ -102,7 +58,7 @@ bool gifDecodingCostFitsPicture(const QByteArray& bytes)
         if (!introducer || *introducer == 0x3B)
             return true;
         if (*introducer == 0x21) {
-            if (!in.u8() || !skipSubBlocks(in))
+            if (!in.u8() || !joinSubBlocks(in, nullptr))
                 return true;
             continue;
         }
@@ -121,7 +77,7 @@ bool gifDecodingCostFitsPicture(const QByteArray& bytes)
         if (!minimum || *minimum < 1 || *minimum > 11)
             return true;
         image.minimumCodeSize = *minimum;
-        skipSubBlocks(in, &image.codes);
+        joinSubBlocks(in, &image.codes);
 
         const std::int64_t screen = std::int64_t(*screenWidth) * *screenHeight;
         const std::int64_t frame = std::int64_t(*width) * *height;

@@ -1,7 +1,7 @@
 #include "imaging/RasterLimits.h"
 #include "imaging/readers/GifOneInstant.h"
 
-#include "imaging/ByteCursor.h"
+#include "imaging/readers/GifImageData.h"
 #include "imaging/plain/ReaderErrors.h"
 
 #include <array>
@@ -27,22 +27,6 @@ struct Screen {
     int width = 0, height = 0;
     std::vector<Frame> frames;
 };
-
-bool joinSubBlocks(ByteCursor& in, QByteArray* joined)
-{
-    for (;;) {
-        const auto size = in.u8();
-        if (!size)
-            return false;
-        if (*size == 0)
-            return true;
-        if (in.remaining() < *size)
-            return false;
-        if (joined)
-            joined->append(reinterpret_cast<const char*>(in.here()), *size);
-        in.skip(*size);
-    }
-}
 
 // The logical screen and every frame, up to the trailer; none when the
 // blocks cannot be followed to the end, or a frame leaves the screen.
@@ -165,38 +149,18 @@ void drawFrame(const Frame& frame, QImage& canvas)
         ++drawn;
     };
 
-    const int clear = 1 << minimum, end = clear + 1;
+    const int clear = 1 << minimum;
     std::array<std::uint16_t, 4096> prefix{};
     std::array<std::uint8_t, 4096> suffix{}, first{};
     std::array<std::uint8_t, 4096> stack{};
     for (int i = 0; i < clear; ++i)
         suffix[std::size_t(i)] = first[std::size_t(i)] = std::uint8_t(i);
 
-    const auto* data = reinterpret_cast<const std::uint8_t*>(frame.codes.constData());
-    const std::int64_t bits = std::int64_t(frame.codes.size()) * 8;
-    std::int64_t at = 0;
-    int width = minimum + 1, next = clear + 2, previous = -1;
-    while (at + width <= bits && drawn < total) {
-        int code = 0;
-        for (int i = 0; i < width; ++i, ++at)
-            code |= ((data[at >> 3] >> (at & 7)) & 1) << i;
-        if (code == clear) {
-            width = minimum + 1;
-            next = clear + 2;
-            previous = -1;
-            continue;
-        }
-        if (code == end)
-            return;
+    walkLzwCodes(frame.codes, minimum, [&](int code, int previous, int next) {
         if (previous < 0) {
-            if (code > clear)
-                return;
             put(code);
-            previous = code;
-            continue;
+            return drawn < total;
         }
-        if (code > next)
-            return;
         // The string of the code, last index first; a code not yet in the
         // table is the previous string and its own first index.
         std::size_t depth = 0;
@@ -215,12 +179,9 @@ void drawFrame(const Frame& frame, QImage& canvas)
             prefix[std::size_t(next)] = std::uint16_t(previous);
             first[std::size_t(next)] = first[std::size_t(previous)];
             suffix[std::size_t(next)] = first[std::size_t(code == next ? previous : code)];
-            ++next;
-            if (next == (1 << width) && width < 12)
-                ++width;
         }
-        previous = code;
-    }
+        return drawn < total;
+    });
 }
 
 } // namespace
