@@ -21,6 +21,10 @@ click_icon "$MAIN" 369 26   # Ouvrir
 dialog=$(wait_window '^Ouvrir$') || fail "no open dialog"
 type_file_name "$work/text.png"
 wait_gone '^Ouvrir$' || fail "the open dialog stayed"
+# Where the dialog was, the X server shows what it drew until the window's
+# next paint: the first shot is taken a moment later, well inside the second
+# or more that the worker stays busy.
+sleep 0.2
 taken=0
 for n in $(seq 30); do
   import -window "$MAIN" "$shots/$journey-busy-$n.png"
