@@ -159,4 +159,13 @@ if grep -E ':[0-9]+:[0-9]+: runtime error: |ERROR: (AddressSanitizer|LeakSanitiz
   echo "Sanitizer reports above (from $sanitize_build/Testing/Temporary/LastTest.log)."
   status=1
 fi
+# What the services said, for a failure that was theirs: their logs go with
+# the run's temporary folder.
+if [[ $status -ne 0 ]]; then
+  for log in "$runtime"/*.log; do
+    [[ -s "$log" ]] || continue
+    echo "== $(basename "$log") (last lines)"
+    tail -n 20 "$log"
+  done
+fi
 exit $status
