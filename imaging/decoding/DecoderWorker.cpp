@@ -194,19 +194,6 @@ bool sendGraphic(int socket, std::unique_ptr<Graphic>& owned)
     return sent;
 }
 
-// The largest DCT scale denominator (8, 4 or 2) whose picture, turned
-// upright, still covers the box; 1 when none does.
-int previewDenominator(const JpegHeader& header, std::int32_t boxWidth, std::int32_t boxHeight)
-{
-    const bool turned = header.orientation >= 5;
-    const std::int64_t width = turned ? header.height : header.width;
-    const std::int64_t height = turned ? header.width : header.height;
-    for (int denominator : {8, 4, 2})
-        if ((width + denominator - 1) / denominator >= boxWidth && (height + denominator - 1) / denominator >= boxHeight)
-            return denominator;
-    return 1;
-}
-
 // A JPEG file's picture at a reduced scale, sent while the full one decodes
 // on the worker's main thread. Nothing is sent when it fails: the outcome
 // says what went wrong.

@@ -668,3 +668,14 @@ void encodeJpegRows(const unsigned char* bits, std::ptrdiff_t stride, int width,
         raiseJpegError(e.err.pub.msg_code);
     }
 }
+
+int previewDenominator(const JpegHeader& header, std::int32_t boxWidth, std::int32_t boxHeight)
+{
+    const bool turned = turnsSides(header.orientation);
+    const std::int64_t width = turned ? header.height : header.width;
+    const std::int64_t height = turned ? header.width : header.height;
+    for (int denominator : {8, 4, 2})
+        if ((width + denominator - 1) / denominator >= boxWidth && (height + denominator - 1) / denominator >= boxHeight)
+            return denominator;
+    return 1;
+}

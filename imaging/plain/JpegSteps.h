@@ -35,6 +35,10 @@ std::string jpegErrorMessage(int code);
 // raises EJPEG with kBadJpegMessage.
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size);
 
+// The largest DCT scale denominator (8, 4 or 2) whose picture, turned
+// upright, still covers the box; 1 when none does.
+int previewDenominator(const JpegHeader& header, std::int32_t boxWidth, std::int32_t boxHeight);
+
 // The ICC profile of a JPEG file (APP2, possibly over several markers), empty
 // when it has none; read from the markers, without decoding the pixels.
 std::vector<std::uint8_t> readJpegIccBytes(const std::uint8_t* data, std::size_t size);

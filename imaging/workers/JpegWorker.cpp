@@ -156,19 +156,6 @@ void sendOpened(int socket, const std::uint8_t* data, std::size_t size, const Jp
     sendRaster(socket, std::move(memory), sent, colours, preview);
 }
 
-// The largest DCT scale denominator (8, 4 or 2) whose picture, turned
-// upright, still covers the box; 1 when none does.
-int previewDenominator(const JpegHeader& header, std::int32_t boxWidth, std::int32_t boxHeight)
-{
-    const bool turned = turnsSides(header.orientation);
-    const std::int64_t width = turned ? header.height : header.width;
-    const std::int64_t height = turned ? header.width : header.height;
-    for (int denominator : {8, 4, 2})
-        if ((width + denominator - 1) / denominator >= boxWidth && (height + denominator - 1) / denominator >= boxHeight)
-            return denominator;
-    return 1;
-}
-
 // The picture at a reduced scale, sent while the full one waits; nothing is
 // sent when it fails: the outcome says what went wrong.
 void sendPreview(int socket, const DecodeRequest& request, const std::uint8_t* data, std::size_t size)
